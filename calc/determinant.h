@@ -1,0 +1,17 @@
+#ifndef QUOBRIX_DETERMINANT_H
+#define QUOBRIX_DETERMINANT_H
+
+#include <stddef.h>
+
+/* Entries in row-major order: e[k] belongs to field IDC_A11 + k. */
+struct Matrix3 {
+    float e[9];
+};
+
+float ComputeDeterminant(const Matrix3 *m);
+
+/* Writes "Result: %g" with a three-digit exponent, or "Result: inf",
+   "Result: -inf" or "Result: nan". */
+void FormatResult(float det, char *buffer, size_t size);
+
+#endif

@@ -1,0 +1,42 @@
+#include "entry.h"
+
+#include <ctype.h>
+#include <stdlib.h>
+
+static bool IsDecimalDigit(char c)
+{
+    /* Bytes 0x80 and above are code-page letters, never digits; keeping them
+       away from isdigit also keeps a negative char out of it. */
+    unsigned char byte = (unsigned char)c;
+    return byte < 0x80 && isdigit(byte);
+}
+
+EntryCheck CheckEntryText(const char *text, int length)
+{
+    if (length == 0)
+        return Empty;
+    int points = 0;
+    for (int i = 0; i < length; ++i) {
+        char c = text[i];
+        if (c == '.') {
+            if (points > 0 || i == 0)
+                return Invalid;
+            points = 1;
+        } else if (c == '-') {
+            if (i != 0)
+                return Invalid;
+        } else if (!IsDecimalDigit(c)) {
+            return Invalid;
+        }
+    }
+    return Valid;
+}
+
+float ConvertEntry(const char *text)
+{
+    /* Rounded twice on purpose: strtod to the nearest double, then to the
+       nearest single. Where strtod stopped and ERANGE do not matter: the
+       text is valid, and out-of-range values are meant to become
+       infinity, a subnormal or zero. */
+    return (float)strtod(text, NULL);
+}

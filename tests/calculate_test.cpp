@@ -1,0 +1,153 @@
+// The Calculate command against the host's in-memory dialog.
+#include "calculate.h"
+#include "resource.h"
+#include "standin_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+HWND g_hMainDlg;
+
+namespace
+{
+
+const char kEmpty[] = "Please fill all fields";
+const char kMalformed[] = "You must enter floating-point or integer number";
+
+using Fields = std::array<std::string, 9>;
+
+class Calculate : public ::testing::Test
+{
+  protected:
+    void SetUp() override { g_hMainDlg = StandInCreateDialog(); }
+
+    void Fill(const Fields &fields)
+    {
+        for (int k = 0; k < 9; ++k)
+            StandInSetText(IDC_A11 + k, fields[k]);
+    }
+
+    void ExpectFieldsUnchanged(const Fields &fields)
+    {
+        for (int k = 0; k < 9; ++k)
+            EXPECT_EQ(StandInText(IDC_A11 + k), fields[k]) << "field " << IDC_A11 + k;
+    }
+
+    void ExpectOneWarning(const char *text)
+    {
+        ASSERT_EQ(StandInWarnings().size(), 1u);
+        const StandInWarning &w = StandInWarnings()[0];
+        EXPECT_EQ(w.owner, g_hMainDlg);
+        EXPECT_EQ(w.text, text);
+        EXPECT_EQ(w.caption, "Warning");
+        EXPECT_EQ(w.flags, 0x30u);
+    }
+};
+
+const Fields kIdentity = {"1", "0", "0", "0", "1", "0", "0", "0", "1"};
+
+TEST_F(Calculate, ShowsTheDeterminant)
+{
+    Fill({"1.1", "2.2", "3.3", "4.4", "5.5", "6.6", "7.7", "8.8", "9.9"});
+    OnCalculate();
+    EXPECT_EQ(StandInText(IDC_RESULT), "Result: 4.44531e-006");
+    EXPECT_TRUE(StandInWarnings().empty());
+    EXPECT_EQ(StandInFocusedId(), 0) << "a result moves no focus";
+    EXPECT_EQ(StandInBadHandleCalls(), 0);
+}
+
+TEST_F(Calculate, EntriesThatConvertWithoutWarning)
+{
+    struct Case {
+        Fields fields;
+        const char *want;
+    };
+    const Case cases[] = {
+        // A lone minus sign is zero.
+        {{"-", "0", "0", "0", "1", "0", "0", "0", "1"}, "Result: 0"},
+        {{"-.", "5.", "007", "1", "-.5", "0", "0", "0", "1"}, "Result: -5"},
+        {{"2", "0", "0", "0", "-.5", "0", "0", "0", "007"}, "Result: -7"},
+        // 259 digits starting with a non-zero one overflow to infinity.
+        {{std::string(259, '9'), "0", "0", "0", "1", "0", "0", "0", "1"}, "Result: inf"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE("first field \"" + c.fields[0].substr(0, 12) + "\"");
+        g_hMainDlg = StandInCreateDialog();
+        Fill(c.fields);
+        OnCalculate();
+        EXPECT_EQ(StandInText(IDC_RESULT), c.want);
+        EXPECT_TRUE(StandInWarnings().empty());
+        ExpectFieldsUnchanged(c.fields);
+    }
+}
+
+// Each field is checked before the next is read, so the warning is about
+// the first faulty field in reading order, whatever follows it.
+TEST_F(Calculate, WarnsAboutTheFirstFaultyField)
+{
+    struct Case {
+        const char *name;
+        Fields fields;
+        const char *message;
+        int id;
+    };
+    const Case cases[] = {
+        {"all empty", {"", "", "", "", "", "", "", "", ""}, kEmpty, IDC_A11},
+        {"malformed before empty",
+         {"1", "abc", "1", "1", "", "1", "1", "1", "1"},
+         kMalformed,
+         IDC_A12},
+        {"empty before malformed", {"1", "2", "3", "4", "", "6", "x", "8", "9"}, kEmpty, IDC_A22},
+        {"last field malformed",
+         {"1", "2", "3", "4", "5", "6", "7", "8", "1.2.3"},
+         kMalformed,
+         IDC_A33},
+        {"point first", {".5", "", "", "", "", "", "", "", ""}, kMalformed, IDC_A11},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        g_hMainDlg = StandInCreateDialog();
+        Fill(c.fields);
+        OnCalculate();
+        ExpectOneWarning(c.message);
+        EXPECT_EQ(StandInFocusedId(), c.id) << "focus after the warning";
+        StandInSelection sel = StandInLastSelection();
+        if (c.message == kMalformed) {
+            EXPECT_EQ(sel.id, c.id);
+            EXPECT_EQ(sel.start, 0);
+            EXPECT_EQ(sel.end, static_cast<LPARAM>(c.fields[c.id - IDC_A11].size()));
+        } else {
+            EXPECT_EQ(sel.id, 0) << "an empty field gets no selection";
+        }
+        EXPECT_EQ(StandInText(IDC_RESULT), "Result:");
+        ExpectFieldsUnchanged(c.fields);
+        EXPECT_EQ(StandInBadHandleCalls(), 0);
+    }
+}
+
+TEST_F(Calculate, WarningKeepsThePreviousResult)
+{
+    Fill({"2", "0", "0", "0", "3", "0", "0", "0", "4"});
+    OnCalculate();
+    ASSERT_EQ(StandInText(IDC_RESULT), "Result: 24");
+
+    StandInSetText(IDC_A31, "7-");
+    OnCalculate();
+    ExpectOneWarning(kMalformed);
+    EXPECT_EQ(StandInText(IDC_RESULT), "Result: 24");
+    EXPECT_EQ(StandInFocusedId(), IDC_A31);
+}
+
+TEST_F(Calculate, NothingCarriesOverBetweenCommands)
+{
+    Fill(kIdentity);
+    OnCalculate();
+    StandInSetText(IDC_A11, "-3");
+    OnCalculate();
+    EXPECT_EQ(StandInText(IDC_RESULT), "Result: -3");
+    EXPECT_TRUE(StandInWarnings().empty());
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+#include "standin_dialog.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+struct StandInWindow {
+    int id;
+    std::string text;
+};
+
+namespace
+{
+
+struct Dialog {
+    StandInWindow self{0, "Quobrix"};
+    std::map<int, StandInWindow> controls;
+    HWND focus = nullptr;
+    StandInSelection selection;
+    std::vector<StandInWarning> warnings;
+    int badHandleCalls = 0;
+};
+
+Dialog g_dialog;
+
+StandInWindow *Control(HWND hDlg, int id)
+{
+    if (hDlg != &g_dialog.self) {
+        ++g_dialog.badHandleCalls;
+        return nullptr;
+    }
+    auto it = g_dialog.controls.find(id);
+    return it == g_dialog.controls.end() ? nullptr : &it->second;
+}
+
+bool IsKnown(HWND hWnd)
+{
+    if (hWnd == &g_dialog.self)
+        return true;
+    return std::any_of(g_dialog.controls.begin(), g_dialog.controls.end(),
+                       [&](const auto &entry) { return &entry.second == hWnd; });
+}
+
+}  // namespace
+
+HWND StandInCreateDialog()
+{
+    g_dialog = Dialog{};
+    for (int id = 1001; id <= 1009; ++id)
+        g_dialog.controls[id] = StandInWindow{id, ""};
+    g_dialog.controls[1011] = StandInWindow{1011, "Result:"};
+    return &g_dialog.self;
+}
+
+void StandInSetText(int id, const std::string &text)
+{
+    g_dialog.controls.at(id).text = text;
+}
+std::string StandInText(int id)
+{
+    return g_dialog.controls.at(id).text;
+}
+int StandInFocusedId()
+{
+    return g_dialog.focus ? g_dialog.focus->id : 0;
+}
+StandInSelection StandInLastSelection()
+{
+    return g_dialog.selection;
+}
+const std::vector<StandInWarning> &StandInWarnings()
+{
+    return g_dialog.warnings;
+}
+int StandInBadHandleCalls()
+{
+    return g_dialog.badHandleCalls;
+}
+
+// Copies at most cchMax - 1 characters and always terminates, as the real
+// service does; returns the count copied, 0 for an empty or missing control.
+int GetDlgItemTextA(HWND hDlg, int nIDDlgItem, LPSTR lpString, int cchMax)
+{
+    StandInWindow *control = Control(hDlg, nIDDlgItem);
+    if (cchMax <= 0)
+        return 0;
+    std::string text = control ? control->text : "";
+    size_t count = std::min(text.size(), static_cast<size_t>(cchMax - 1));
+    std::memcpy(lpString, text.data(), count);
+    lpString[count] = '\0';
+    return static_cast<int>(count);
+}
+
+HWND GetDlgItem(HWND hDlg, int nIDDlgItem)
+{
+    return Control(hDlg, nIDDlgItem);
+}
+
+HWND SetFocus(HWND hWnd)
+{
+    HWND previous = g_dialog.focus;
+    if (hWnd != nullptr && !IsKnown(hWnd)) {
+        ++g_dialog.badHandleCalls;
+        return nullptr;
+    }
+    g_dialog.focus = hWnd;
+    return previous;
+}
+
+LRESULT SendDlgItemMessageA(HWND hDlg, int nIDDlgItem, UINT Msg, WPARAM wParam, LPARAM lParam)
+{
+    if (Control(hDlg, nIDDlgItem) == nullptr || Msg != EM_SETSEL)
+        return 0;
+    g_dialog.selection = {nIDDlgItem, static_cast<LPARAM>(wParam), lParam};
+    return 0;
+}
+
+BOOL SetWindowTextA(HWND hWnd, LPCSTR lpString)
+{
+    if (hWnd == nullptr || !IsKnown(hWnd)) {
+        ++g_dialog.badHandleCalls;
+        return 0;
+    }
+    hWnd->text = lpString;
+    return 1;
+}
+
+// A box takes the focus while it is up, so the dialog has none afterwards
+// until the caller sets it again.
+int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
+{
+    g_dialog.warnings.push_back({hWnd, lpText, lpCaption, uType, StandInFocusedId()});
+    g_dialog.focus = nullptr;
+    return IDOK;
+}

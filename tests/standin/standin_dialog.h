@@ -1,0 +1,40 @@
+// The in-memory dialog behind the host stand-in: a test fills the fields,
+// runs the command and reads back what a user would have seen.
+#ifndef QUOBRIX_STANDIN_DIALOG_H
+#define QUOBRIX_STANDIN_DIALOG_H
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+struct StandInWarning {
+    HWND owner;
+    std::string text;
+    std::string caption;
+    UINT flags;
+    int focusedId;  // the control that had the focus while the box was up
+};
+
+struct StandInSelection {
+    int id = 0;
+    LPARAM start = -1;
+    LPARAM end = -1;
+};
+
+// Creates a fresh dialog: fields 1001..1009 empty, label 1011 "Result:",
+// no focus. Returns the dialog's handle.
+HWND StandInCreateDialog();
+
+void StandInSetText(int id, const std::string &text);
+std::string StandInText(int id);
+
+// Control id that holds the focus, 0 for none.
+int StandInFocusedId();
+// Last EM_SETSEL sent to any control.
+StandInSelection StandInLastSelection();
+const std::vector<StandInWarning> &StandInWarnings();
+// Calls that named a window that is not the dialog or one of its controls.
+int StandInBadHandleCalls();
+
+#endif

@@ -1,0 +1,32 @@
+/* Host stand-in for the few user-interface services the Calculate command
+   uses, so that calc/ compiles and runs unchanged on Linux. Declared from
+   the services' documented contracts; standin.cpp implements them against
+   an in-memory dialog that tests fill and inspect. */
+#ifndef QUOBRIX_STANDIN_WINDOWS_H
+#define QUOBRIX_STANDIN_WINDOWS_H
+
+#include <stdint.h>
+
+typedef struct StandInWindow *HWND;
+typedef int BOOL;
+typedef unsigned int UINT;
+typedef uintptr_t WPARAM;
+typedef intptr_t LPARAM;
+typedef intptr_t LRESULT;
+typedef char *LPSTR;
+typedef const char *LPCSTR;
+
+#define IDOK 1
+#define MB_OK 0x00000000u
+#define MB_ICONWARNING 0x00000030u
+#define EM_SETSEL 0x00B1u
+#define EM_LIMITTEXT 0x00C5u
+
+int GetDlgItemTextA(HWND hDlg, int nIDDlgItem, LPSTR lpString, int cchMax);
+HWND GetDlgItem(HWND hDlg, int nIDDlgItem);
+HWND SetFocus(HWND hWnd);
+LRESULT SendDlgItemMessageA(HWND hDlg, int nIDDlgItem, UINT Msg, WPARAM wParam, LPARAM lParam);
+BOOL SetWindowTextA(HWND hWnd, LPCSTR lpString);
+int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
+
+#endif

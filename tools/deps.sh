@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that the named builds need, when missing.
+#   tools/deps.sh host       native build and unit tests
+#   tools/deps.sh win32      cross build, Wine, virtual display, screenshots
+#   tools/deps.sh extra      reference arithmetic, fuzzing, benchmark
+set -euo pipefail
+
+packages=()
+i386=no
+for group in "$@"; do
+    case "$group" in
+    host) packages+=(cmake make g++ googletest libgtest-dev clang-format) ;;
+    win32)
+        packages+=(cmake make g++-mingw-w64-i686 googletest wine wine32:i386 xvfb x11-apps
+            imagemagick)
+        i386=yes
+        ;;
+    extra) packages+=(libmpfr-dev libgmp-dev clang libclang-rt-14-dev libbenchmark-dev) ;;
+    *)
+        echo "deps.sh: unknown group '$group'" >&2
+        exit 2
+        ;;
+    esac
+done
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing missing Debian packages: ${missing[*]}"
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || {
+        echo "deps.sh: run as root or install: ${missing[*]}" >&2
+        exit 1
+    }
+    sudo=sudo
+fi
+if [ "$i386" = yes ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    $sudo dpkg --add-architecture i386
+fi
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq \
+    "${missing[@]}" >/dev/null

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test suite.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+tools/deps.sh host
+
+echo "== format"
+git ls-files -co --exclude-standard -- '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
+echo "== host build and unit tests"
+cmake --preset host
+cmake --build --preset host
+ctest --preset host
