@@ -35,8 +35,13 @@ EntryCheck CheckEntryText(const char *text, int length)
 float ConvertEntry(const char *text)
 {
     /* Rounded twice on purpose: strtod to the nearest double, then to the
-       nearest single. Where strtod stopped and ERANGE do not matter: the
-       text is valid, and out-of-range values are meant to become
-       infinity, a subnormal or zero. */
-    return (float)strtod(text, NULL);
+       nearest single. ERANGE does not matter: out-of-range values are meant
+       to become infinity, a subnormal or zero. */
+    char *end;
+    double value = strtod(text, &end);
+    /* "-" and "-." hold no digits and are zero; MinGW's strtod would make
+       "-." a negative zero, which could print as "-0" on Windows only. */
+    if (end == text)
+        return 0.0f;
+    return (float)value;
 }

@@ -70,6 +70,9 @@ TEST(Determinant, ResultTexts)
         {{"0.0001", "0", "0", "0", "1", "0", "0", "0", "1"}, "Result: 0.0001"},
         {{"-0.00001", "0", "0", "0", "1", "0", "0", "0", "1"}, "Result: -1e-005"},
         {{kTen38, "0", "0", "0", "1", "0", "0", "0", "1"}, "Result: 1e+038"},
+        // Entries without digits are positive zero on every build, so no
+        // negative zero reaches the text.
+        {{"-.", "0", "0", "0", "1", "0", "-.", "0", "1"}, "Result: 0"},
         // Swapping two rows flips the sign.
         {{"4", "5", "6", "1", "2", "3", "7", "8", "10"}, "Result: 3"},
         // Overflow: an entry that became infinite, a product past the range,
