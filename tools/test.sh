@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tools/deps.sh host
+tools/deps.sh host win32
 
 echo "== format"
 git ls-files -co --exclude-standard -- '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
@@ -12,3 +12,8 @@ echo "== host build and unit tests"
 cmake --preset host
 cmake --build --preset host
 ctest --preset host
+
+echo "== Windows build and its unit tests under Wine"
+cmake --preset win32
+cmake --build --preset win32
+ctest --preset win32

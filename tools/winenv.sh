@@ -1,0 +1,71 @@
+# Sourced by the scripts that show Quobrix's window: a private X display,
+# a Wine prefix of the build tree's own with a virtual desktop, and a
+# screenshot of that display.
+#
+# The virtual desktop (rather than bare X windows) is what makes Wine draw
+# captions and behave the same from run to run; its size matches the X
+# screen so that desktop and screen coordinates are the same.
+
+QUOBRIX_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+QUOBRIX_BUILD="$QUOBRIX_ROOT/build/win32"
+QUOBRIX_SCREEN=1024x768
+
+export WINEPREFIX="$QUOBRIX_BUILD/wineprefix-gui"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
+export LANG=C.UTF-8
+
+XVFB_PID=""
+
+# Creates the prefix once: wineboot, then the virtual desktop as its
+# default. The server is restarted because the desktop that wineboot
+# started is not a virtual one.
+wine_gui_prefix() {
+    [ -f "$WINEPREFIX/.quobrix-desktop" ] && return 0
+    mkdir -p "$WINEPREFIX"
+    timeout 180 wine wineboot -i
+    timeout 60 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
+    timeout 60 wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default \
+        /d "$QUOBRIX_SCREEN" /f >/dev/null
+    wineserver -k || true
+    timeout 60 wineserver -w || true
+    touch "$WINEPREFIX/.quobrix-desktop"
+}
+
+# Starts a private Xvfb on a free display number and exports DISPLAY.
+start_xvfb() {
+    local fifo display
+    fifo="$(mktemp -u)"
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 "${QUOBRIX_SCREEN}x24" -nolisten tcp 3>"$fifo" \
+        >/dev/null 2>&1 &
+    XVFB_PID=$!
+    if ! read -r -t 30 display <"$fifo"; then
+        rm -f "$fifo"
+        echo "Xvfb did not start" >&2
+        return 1
+    fi
+    rm -f "$fifo"
+    export DISPLAY=":$display"
+}
+
+# Ends this prefix's Wine processes and the Xvfb started above, if any.
+stop_gui() {
+    wineserver -k 2>/dev/null || true
+    timeout 30 wineserver -w 2>/dev/null || true
+    if [ -n "$XVFB_PID" ]; then
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+        XVFB_PID=""
+    fi
+}
+
+# Writes a PNG of the display, cropped to GEOMETRY (WxH+X+Y) when given.
+screenshot() {
+    local file="$1" geometry="${2:-}"
+    if [ -n "$geometry" ]; then
+        xwd -root -silent | convert xwd:- -crop "$geometry" +repage "png:$file"
+    else
+        xwd -root -silent | convert xwd:- "png:$file"
+    fi
+}
