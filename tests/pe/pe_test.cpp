@@ -1,0 +1,506 @@
+// The built executable as Windows sees it: headers, imported DLLs, size,
+// and the resources exactly as the dialog manager and the loader read them.
+//   pe_test.exe PATH\TO\Quobrix.exe
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+std::string g_exePath;
+
+// CTest hands over the build tree's Unix path; Wine maps the Unix root as
+// drive Z:.
+std::string WindowsPath(const char *path)
+{
+    std::string out = path;
+    if (!out.empty() && out[0] == '/')
+        out = "Z:" + out;
+    std::replace(out.begin(), out.end(), '/', '\\');
+    return out;
+}
+
+std::string Hex(uint32_t value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08lX", static_cast<unsigned long>(value));
+    return text;
+}
+
+std::string Lower(std::string text)
+{
+    for (char &c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// ---------------------------------------------------------------------------
+// Headers and imports, read from the file bytes.
+
+class ExeFile : public testing::Test
+{
+  protected:
+    static void SetUpTestSuite()
+    {
+        std::ifstream in(g_exePath, std::ios::binary);
+        bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    void SetUp() override
+    {
+        ASSERT_FALSE(bytes_.empty()) << "cannot read " << g_exePath;
+        const auto *dos = At<IMAGE_DOS_HEADER>(0);
+        ASSERT_NE(dos, nullptr) << g_exePath << ": shorter than a DOS header";
+        ASSERT_EQ(dos->e_magic, IMAGE_DOS_SIGNATURE) << g_exePath << ": no MZ signature";
+        nt_ = At<IMAGE_NT_HEADERS32>(static_cast<size_t>(dos->e_lfanew));
+        ASSERT_NE(nt_, nullptr) << g_exePath << ": e_lfanew " << dos->e_lfanew
+                                << " is past the end";
+        ASSERT_EQ(nt_->Signature, IMAGE_NT_SIGNATURE) << g_exePath << ": no PE signature";
+    }
+
+    template <class T> static const T *At(size_t offset)
+    {
+        if (offset > bytes_.size() || bytes_.size() - offset < sizeof(T))
+            return nullptr;
+        return reinterpret_cast<const T *>(bytes_.data() + offset);
+    }
+
+    // File offset of an address in the loaded image, or 0 outside every section.
+    size_t FileOffset(DWORD rva) const
+    {
+        const IMAGE_SECTION_HEADER *section = IMAGE_FIRST_SECTION(nt_);
+        for (WORD i = 0; i < nt_->FileHeader.NumberOfSections; ++i, ++section) {
+            const DWORD size = std::max(section->Misc.VirtualSize, section->SizeOfRawData);
+            if (rva >= section->VirtualAddress && rva - section->VirtualAddress < size)
+                return section->PointerToRawData + (rva - section->VirtualAddress);
+        }
+        return 0;
+    }
+
+    std::string StringAt(DWORD rva) const
+    {
+        const size_t offset = FileOffset(rva);
+        if (offset == 0 || offset >= bytes_.size())
+            return "<name outside the image at RVA " + Hex(rva) + ">";
+        const char *begin = reinterpret_cast<const char *>(bytes_.data() + offset);
+        return std::string(begin, strnlen(begin, bytes_.size() - offset));
+    }
+
+    static std::vector<unsigned char> bytes_;
+    const IMAGE_NT_HEADERS32 *nt_ = nullptr;
+};
+
+std::vector<unsigned char> ExeFile::bytes_;
+
+TEST_F(ExeFile, Is32BitX86GuiProgramWithoutLinkTimeStamp)
+{
+    EXPECT_EQ(nt_->FileHeader.Machine, IMAGE_FILE_MACHINE_I386)
+        << "Machine: expected IMAGE_FILE_MACHINE_I386 (0x014C), seen "
+        << Hex(nt_->FileHeader.Machine);
+    EXPECT_EQ(nt_->OptionalHeader.Magic, IMAGE_NT_OPTIONAL_HDR32_MAGIC)
+        << "optional header: expected PE32 (0x10B), seen " << Hex(nt_->OptionalHeader.Magic);
+    EXPECT_EQ(nt_->OptionalHeader.Subsystem, IMAGE_SUBSYSTEM_WINDOWS_GUI)
+        << "Subsystem: expected IMAGE_SUBSYSTEM_WINDOWS_GUI (2), seen "
+        << nt_->OptionalHeader.Subsystem;
+    // A stamp would make every rebuild differ.
+    EXPECT_EQ(nt_->FileHeader.TimeDateStamp, 0u)
+        << "TimeDateStamp: expected 0, seen " << Hex(nt_->FileHeader.TimeDateStamp);
+}
+
+TEST_F(ExeFile, DllCharacteristics)
+{
+    struct Flag {
+        WORD bit;
+        const char *name;
+    };
+    static const Flag kRequired[] = {
+        {IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE, "DYNAMIC_BASE"},
+        {IMAGE_DLLCHARACTERISTICS_NX_COMPAT, "NX_COMPAT"},
+        {IMAGE_DLLCHARACTERISTICS_NO_SEH, "NO_SEH"},
+        {IMAGE_DLLCHARACTERISTICS_TERMINAL_SERVER_AWARE, "TERMINAL_SERVER_AWARE"},
+    };
+    const WORD seen = nt_->OptionalHeader.DllCharacteristics;
+    for (const Flag &flag : kRequired)
+        EXPECT_TRUE(seen & flag.bit) << "DllCharacteristics: expected " << flag.name << " ("
+                                     << Hex(flag.bit) << ") set, seen " << Hex(seen);
+}
+
+// Only DLLs that every Windows installation has: a runtime DLL of the
+// compiler here would make the program fail to start on a clean machine.
+TEST_F(ExeFile, ImportsOnlySystemDlls)
+{
+    static const std::set<std::string> kSystemDlls = {
+        "kernel32.dll", "user32.dll",  "gdi32.dll",   "msvcrt.dll",   "advapi32.dll",
+        "comctl32.dll", "shell32.dll", "ole32.dll",   "oleaut32.dll", "comdlg32.dll",
+        "ntdll.dll",    "shlwapi.dll", "version.dll",
+    };
+    const IMAGE_DATA_DIRECTORY &dir =
+        nt_->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    ASSERT_NE(dir.VirtualAddress, 0u) << "no import directory";
+    const size_t offset = FileOffset(dir.VirtualAddress);
+    ASSERT_NE(offset, 0u) << "import directory RVA " << Hex(dir.VirtualAddress)
+                          << " is in no section";
+
+    std::vector<std::string> imported;
+    for (size_t at = offset;; at += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
+        const auto *desc = At<IMAGE_IMPORT_DESCRIPTOR>(at);
+        ASSERT_NE(desc, nullptr) << "import directory runs past the end of the file";
+        if (desc->Name == 0 && desc->FirstThunk == 0)
+            break;
+        imported.push_back(StringAt(desc->Name));
+    }
+
+    std::string list;
+    for (const std::string &name : imported)
+        list += " " + name;
+    for (const std::string &name : imported)
+        EXPECT_EQ(kSystemDlls.count(Lower(name)), 1u)
+            << "imports " << name << ", which is not a system DLL; all imports:" << list;
+    // The program's own calls come from these two; an empty walk would prove nothing.
+    for (const char *needed : {"kernel32.dll", "user32.dll"})
+        EXPECT_TRUE(std::any_of(imported.begin(), imported.end(),
+                                [&](const std::string &name) { return Lower(name) == needed; }))
+            << "expected an import of " << needed << ", seen:" << list;
+
+    // A delay-loaded DLL would escape the check above.
+    const IMAGE_DATA_DIRECTORY &delay =
+        nt_->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT];
+    EXPECT_EQ(delay.Size, 0u) << "expected no delay-import directory, seen one of " << delay.Size
+                              << " bytes";
+}
+
+TEST_F(ExeFile, IsUnder100Kilobytes)
+{
+    EXPECT_LT(bytes_.size(), 100u * 1024u)
+        << g_exePath << ": expected under 102400 bytes, seen " << bytes_.size();
+}
+
+// ---------------------------------------------------------------------------
+// Resources, through the loader.
+
+const WORD kEnglishUs = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);  // 1033
+const WORD kMainDialog = 102;
+const WORD kManifest = 1;
+
+class ExeResources : public testing::Test
+{
+  protected:
+    static void SetUpTestSuite()
+    {
+        module_ = LoadLibraryExA(g_exePath.c_str(), nullptr,
+                                 LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    }
+    static void TearDownTestSuite()
+    {
+        if (module_ != nullptr)
+            FreeLibrary(module_);
+        module_ = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_NE(module_, nullptr) << "LoadLibraryExA(" << g_exePath
+                                    << ") as a resource image failed, error " << GetLastError();
+    }
+
+    static BOOL CALLBACK AddLanguage(HMODULE, LPCSTR, LPCSTR, WORD language, LONG_PTR param)
+    {
+        reinterpret_cast<std::vector<WORD> *>(param)->push_back(language);
+        return TRUE;
+    }
+
+    static std::vector<WORD> Languages(LPCSTR type, WORD id)
+    {
+        std::vector<WORD> languages;
+        EnumResourceLanguagesA(module_, type, MAKEINTRESOURCEA(id), AddLanguage,
+                               reinterpret_cast<LONG_PTR>(&languages));
+        return languages;
+    }
+
+    // The resource's bytes in language 1033; empty when there is none.
+    static std::vector<unsigned char> Data(LPCSTR type, WORD id)
+    {
+        HRSRC info = FindResourceExA(module_, type, MAKEINTRESOURCEA(id), kEnglishUs);
+        if (info == nullptr)
+            return {};
+        HGLOBAL handle = LoadResource(module_, info);
+        const auto *data = static_cast<const unsigned char *>(LockResource(handle));
+        if (data == nullptr)
+            return {};
+        return std::vector<unsigned char>(data, data + SizeofResource(module_, info));
+    }
+
+    static HMODULE module_;
+};
+
+HMODULE ExeResources::module_ = nullptr;
+
+std::string LanguageList(const std::vector<WORD> &languages)
+{
+    std::string out = "{";
+    for (WORD language : languages)
+        out += " " + std::to_string(language);
+    return out + " }";
+}
+
+TEST_F(ExeResources, DialogAndManifestAreOnlyInEnglishUs)
+{
+    const std::vector<WORD> expected = {kEnglishUs};
+    EXPECT_EQ(Languages(RT_DIALOG, kMainDialog), expected)
+        << "RT_DIALOG " << kMainDialog << ": expected languages { 1033 }, seen "
+        << LanguageList(Languages(RT_DIALOG, kMainDialog));
+    EXPECT_EQ(Languages(RT_MANIFEST, kManifest), expected)
+        << "RT_MANIFEST " << kManifest << ": expected languages { 1033 }, seen "
+        << LanguageList(Languages(RT_MANIFEST, kManifest));
+}
+
+// The manifest asks for Common Controls 6 and nothing else: no execution
+// level and no compatibility list.
+TEST_F(ExeResources, ManifestRequestsCommonControls6Only)
+{
+    const std::vector<unsigned char> data = Data(RT_MANIFEST, kManifest);
+    ASSERT_FALSE(data.empty()) << "no RT_MANIFEST resource " << kManifest << " in language 1033";
+    const std::string text(data.begin(), data.end());
+
+    // Every element, by name, in document order.
+    static const std::regex element("<([A-Za-z][A-Za-z0-9:._-]*)");
+    std::vector<std::string> elements;
+    for (std::sregex_iterator it(text.begin(), text.end(), element), end; it != end; ++it)
+        elements.push_back((*it)[1]);
+    const std::vector<std::string> expectedElements = {"assembly", "dependency",
+                                                       "dependentAssembly", "assemblyIdentity"};
+    std::string seenElements;
+    for (const std::string &name : elements)
+        seenElements += " <" + name + ">";
+    EXPECT_EQ(elements, expectedElements)
+        << "manifest elements: expected <assembly> <dependency> <dependentAssembly> "
+           "<assemblyIdentity>, seen"
+        << seenElements << "\nmanifest:\n"
+        << text;
+
+    static const std::regex assembly("<assembly\\s[^>]*manifestVersion=\"1\\.0\"");
+    EXPECT_TRUE(std::regex_search(text, assembly))
+        << "expected <assembly manifestVersion=\"1.0\">, manifest:\n"
+        << text;
+
+    std::smatch identity;
+    static const std::regex identityElement("<assemblyIdentity\\s([^>]*)>");
+    ASSERT_TRUE(std::regex_search(text, identity, identityElement))
+        << "no <assemblyIdentity> in the manifest:\n"
+        << text;
+    std::map<std::string, std::string> attributes;
+    static const std::regex attribute("([A-Za-z]+)\\s*=\\s*\"([^\"]*)\"");
+    const std::string inside = identity[1];
+    for (std::sregex_iterator it(inside.begin(), inside.end(), attribute), end; it != end; ++it)
+        attributes[(*it)[1]] = (*it)[2];
+    const std::map<std::string, std::string> expected = {
+        {"type", "win32"},
+        {"name", "Microsoft.Windows.Common-Controls"},
+        {"version", "6.0.0.0"},
+        {"processorArchitecture", "x86"},
+        {"publicKeyToken", "6595b64144ccf1df"},
+        {"language", "*"},
+    };
+    EXPECT_EQ(attributes, expected) << "dependent assembly identity: expected type=win32 "
+                                       "name=Microsoft.Windows.Common-Controls version=6.0.0.0 "
+                                       "processorArchitecture=x86 "
+                                       "publicKeyToken=6595b64144ccf1df language=*, seen: "
+                                    << inside;
+}
+
+// The extended dialog template, laid out field by field as the dialog
+// manager reads it, with a name for each field so that a difference says
+// which one is wrong.
+class TemplateWriter
+{
+  public:
+    struct Field {
+        size_t offset;
+        size_t size;
+        std::string name;
+        bool text;
+    };
+
+    void Word(const std::string &name, uint16_t value) { Number(name, value, 2); }
+    void Dword(const std::string &name, uint32_t value) { Number(name, value, 4); }
+    void Byte(const std::string &name, uint8_t value) { Number(name, value, 1); }
+    void Text(const std::string &name, const char *text)
+    {
+        const size_t start = bytes_.size();
+        for (const char *c = text;; ++c) {
+            bytes_.push_back(static_cast<unsigned char>(*c));
+            bytes_.push_back(0);
+            if (*c == '\0')
+                break;
+        }
+        fields_.push_back({start, bytes_.size() - start, name, true});
+    }
+    // Items start on a DWORD boundary; the gap is zero bytes.
+    void Align(const std::string &name)
+    {
+        const size_t start = bytes_.size();
+        while (bytes_.size() % 4 != 0)
+            bytes_.push_back(0);
+        if (bytes_.size() != start)
+            fields_.push_back({start, bytes_.size() - start, name, false});
+    }
+
+    const std::vector<unsigned char> &Bytes() const { return bytes_; }
+    const std::vector<Field> &Fields() const { return fields_; }
+
+  private:
+    void Number(const std::string &name, uint32_t value, size_t size)
+    {
+        fields_.push_back({bytes_.size(), size, name, false});
+        for (size_t i = 0; i < size; ++i)
+            bytes_.push_back(static_cast<unsigned char>(value >> (8 * i)));
+    }
+
+    std::vector<unsigned char> bytes_;
+    std::vector<Field> fields_;
+};
+
+// Predefined control classes, as ordinals after 0xFFFF.
+const uint16_t kButton = 0x0080;
+const uint16_t kEdit = 0x0081;
+const uint16_t kStatic = 0x0082;
+
+// Columns: identifier, class ordinal, title, x, y, cx, cy, style.
+struct Control {
+    uint32_t id;
+    uint16_t classOrdinal;
+    const char *title;
+    int16_t x, y, cx, cy;
+    uint32_t style;
+};
+
+const Control kControls[] = {
+    {1001, kEdit, "", 6, 6, 30, 12, 0x50810080},
+    {1002, kEdit, "", 42, 6, 30, 12, 0x50810080},
+    {1003, kEdit, "", 78, 6, 30, 12, 0x50810080},
+    {1004, kEdit, "", 6, 24, 30, 12, 0x50810080},
+    {1005, kEdit, "", 42, 24, 30, 12, 0x50810080},
+    {1006, kEdit, "", 78, 24, 30, 12, 0x50810080},
+    {1007, kEdit, "", 6, 42, 30, 12, 0x50810080},
+    {1008, kEdit, "", 42, 42, 30, 12, 0x50810080},
+    {1009, kEdit, "", 78, 42, 30, 12, 0x50810080},
+    {1010, kButton, "Calculate", 6, 72, 50, 14, 0x50010001},
+    {1, kButton, "Exit", 60, 72, 50, 14, 0x50010000},
+    {1011, kStatic, "Result:", 6, 60, 102, 8, 0x50020000},
+};
+
+TemplateWriter ExpectedMainDialog()
+{
+    TemplateWriter t;
+    t.Word("dlgVer", 1);
+    t.Word("signature", 0xFFFF);
+    t.Dword("helpID", 0);
+    t.Dword("exStyle", 0x00040008);
+    t.Dword("style", 0x80C008CA);
+    t.Word("cDlgItems", static_cast<uint16_t>(std::size(kControls)));
+    t.Word("x", 0);
+    t.Word("y", 0);
+    t.Word("cx", 114);
+    t.Word("cy", 92);
+    t.Word("menu (none)", 0);
+    t.Word("windowClass (default)", 0);
+    t.Text("title", "Quobrix");
+    t.Word("pointsize", 8);
+    t.Word("weight", 400);
+    t.Byte("italic", 0);
+    t.Byte("charset", 1);
+    t.Text("typeface", "MS Shell Dlg");
+    int order = 1;
+    for (const Control &c : kControls) {
+        const std::string item = "item " + std::to_string(order++) + " (id " +
+                                 std::to_string(c.id) + " \"" + c.title + "\") ";
+        t.Align(item + "alignment");
+        t.Dword(item + "helpID", 0);
+        t.Dword(item + "exStyle", 0);
+        t.Dword(item + "style", c.style);
+        t.Word(item + "x", static_cast<uint16_t>(c.x));
+        t.Word(item + "y", static_cast<uint16_t>(c.y));
+        t.Word(item + "cx", static_cast<uint16_t>(c.cx));
+        t.Word(item + "cy", static_cast<uint16_t>(c.cy));
+        t.Dword(item + "id", c.id);
+        t.Word(item + "windowClass (ordinal marker)", 0xFFFF);
+        t.Word(item + "windowClass", c.classOrdinal);
+        t.Text(item + "title", c.title);
+        t.Word(item + "extraCount (creation data)", 0);
+    }
+    return t;
+}
+
+std::string Seen(const std::vector<unsigned char> &data, const TemplateWriter::Field &field)
+{
+    if (field.offset >= data.size())
+        return "nothing (template ends at byte " + std::to_string(data.size()) + ")";
+    if (field.text) {
+        std::string text = "\"";
+        for (size_t at = field.offset; at + 1 < data.size(); at += 2) {
+            const unsigned code = data[at] | (data[at + 1] << 8);
+            if (code == 0)
+                return text + "\"";
+            text += code < 0x80 ? static_cast<char>(code) : '?';
+        }
+        return text + "\" without a terminating zero";
+    }
+    if (field.offset + field.size > data.size())
+        return "a truncated value (template ends at byte " + std::to_string(data.size()) + ")";
+    uint32_t value = 0;
+    for (size_t i = 0; i < field.size; ++i)
+        value |= static_cast<uint32_t>(data[field.offset + i]) << (8 * i);
+    return Hex(value) + " (" + std::to_string(value) + ")";
+}
+
+TEST_F(ExeResources, MainDialogTemplateBytesAreExact)
+{
+    const std::vector<unsigned char> data = Data(RT_DIALOG, kMainDialog);
+    ASSERT_FALSE(data.empty()) << "no RT_DIALOG resource " << kMainDialog << " in language 1033";
+
+    const TemplateWriter expected = ExpectedMainDialog();
+    const std::vector<unsigned char> &want = expected.Bytes();
+    for (const TemplateWriter::Field &field : expected.Fields()) {
+        const bool same =
+            field.offset + field.size <= data.size() &&
+            std::equal(want.begin() + static_cast<std::ptrdiff_t>(field.offset),
+                       want.begin() + static_cast<std::ptrdiff_t>(field.offset + field.size),
+                       data.begin() + static_cast<std::ptrdiff_t>(field.offset));
+        if (same)
+            continue;
+        ADD_FAILURE() << "dialog " << kMainDialog << ", " << field.name << " at byte "
+                      << field.offset << ": expected " << Seen(want, field) << ", seen "
+                      << Seen(data, field);
+        // A text of another length shifts everything after it.
+        if (field.text)
+            break;
+    }
+    EXPECT_EQ(data.size(), want.size()) << "dialog " << kMainDialog << ": expected a template of "
+                                        << want.size() << " bytes, seen " << data.size();
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: pe_test PATH\\TO\\Quobrix.exe\n");
+        return 2;
+    }
+    g_exePath = WindowsPath(argv[1]);
+    return RUN_ALL_TESTS();
+}
