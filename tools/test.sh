@@ -17,3 +17,6 @@ echo "== Windows build and its unit tests under Wine"
 cmake --preset win32
 cmake --build --preset win32
 ctest --preset win32
+
+echo "== Reproducible Windows build"
+tools/check-reproducible.sh

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Builds Quobrix.exe a second time, from a copy of the working tree at another
+# path and into another build directory, and checks that the result has the
+# same bytes as build/win32/Quobrix.exe (or that of another win32 build
+# directory given as argument).
+#   tools/check-reproducible.sh [BUILD_DIR]
+# Exits 0 when the two are identical, 1 naming the first differing byte.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$(pwd)"
+
+ref_dir="$(realpath "${1:-build/win32}")"
+ref="$ref_dir/Quobrix.exe"
+src="$root/build/repro-src"
+bin="$root/build/win32-repro"
+
+if [ ! -f "$ref_dir/CMakeCache.txt" ]; then
+    echo "check-reproducible: configure $ref_dir first (cmake --preset win32)" >&2
+    exit 2
+fi
+# The reference must match the working tree, or the comparison means nothing.
+cmake --build "$ref_dir" --target Quobrix --parallel >/dev/null
+
+# The files git knows about, with uncommitted changes, and new files not yet
+# added; nothing ignored, so no build output comes along.
+rm -rf "$src" "$bin"
+mkdir -p "$src"
+git ls-files -z --cached --others --exclude-standard | while IFS= read -r -d '' f; do
+    if [ -f "$f" ]; then cp --parents -p -- "$f" "$src/"; fi
+done
+
+# Same preset (toolchain, build type, generator), another source and binary path.
+(cd "$src" && cmake --preset win32 -B "$bin" -DBUILD_TESTING=OFF >/dev/null)
+cmake --build "$bin" --target Quobrix --parallel >/dev/null
+
+if cmp -s "$ref" "$bin/Quobrix.exe"; then
+    echo "check-reproducible: a second build from $src is identical to $ref" \
+        "($(stat -c %s "$ref") bytes)"
+    rm -rf "$src" "$bin"
+    exit 0
+fi
+
+echo "check-reproducible: $bin/Quobrix.exe differs from $ref:" >&2
+cmp "$ref" "$bin/Quobrix.exe" >&2 || true
+first="$( (cmp "$ref" "$bin/Quobrix.exe" 2>/dev/null || true) | sed -n 's/.* byte \([0-9]*\),.*/\1/p')"
+if [ -n "$first" ]; then
+    printf 'first difference at file offset 0x%X; kept %s and %s for inspection\n' \
+        "$((first - 1))" "$bin" "$src" >&2
+else
+    echo "kept $bin and $src for inspection" >&2
+fi
+exit 1
