@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Checks the result text of every one of the 2^32 single-precision bit
+# patterns against the reference text, on all cores, in the optimised
+# `bench` build (build/bench). Prints any mismatch, the count and the time.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/deps.sh host extra
+cmake --preset bench >/dev/null
+cmake --build --preset bench --target format_exhaustive
+exec build/bench/tests/fidelity/format_exhaustive
