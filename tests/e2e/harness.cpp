@@ -1,0 +1,517 @@
+#include "harness.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace e2e
+{
+
+bool WaitFor(const std::function<bool()> &pred, DWORD timeout_ms)
+{
+    const DWORD start = GetTickCount();
+    for (;;) {
+        if (pred())
+            return true;
+        if (GetTickCount() - start > timeout_ms)
+            return pred();
+        Sleep(5);
+    }
+}
+
+std::string QuobrixPath()
+{
+    char path[MAX_PATH];
+    DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
+    std::string self(path, n);
+    // The driver is build/win32/tests/e2e/<driver>.exe.
+    for (int up = 0; up < 3; ++up)
+        self = self.substr(0, self.find_last_of("\\/"));
+    return self + "\\Quobrix.exe";
+}
+
+std::string Show(const std::string &text)
+{
+    std::string out = "\"";
+    size_t shown = 0;
+    for (unsigned char c : text) {
+        if (++shown > 40 && text.size() > 48) {
+            out += "...\" (" + std::to_string(text.size()) + " characters)";
+            return out;
+        }
+        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        }
+    }
+    return out + "\"";
+}
+
+std::string TextOf(HWND window)
+{
+    char buffer[1024];
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutA(window, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer),
+                             SMTO_ABORTIFHUNG, kWaitMs, &length))
+        return "<no answer to WM_GETTEXT>";
+    return std::string(buffer, length);
+}
+
+std::string ClassOf(HWND window)
+{
+    char name[64];
+    int n = GetClassNameA(window, name, sizeof name);
+    return std::string(name, n > 0 ? static_cast<size_t>(n) : 0);
+}
+
+namespace
+{
+
+INPUT KeyInput(WORD vk, bool up)
+{
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.wScan = static_cast<WORD>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC));
+    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return in;
+}
+
+INPUT UnicodeInput(wchar_t c, bool up)
+{
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wScan = c;
+    in.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0);
+    return in;
+}
+
+void Send(std::vector<INPUT> &inputs)
+{
+    if (!inputs.empty())
+        SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+LONG Normalise(int value, int extent)
+{
+    return static_cast<LONG>((static_cast<long long>(value) * 65536 + extent - 1) / extent);
+}
+
+}  // namespace
+
+void TypeText(const std::string &text)
+{
+    std::vector<INPUT> inputs;
+    for (unsigned char c : text) {
+        SHORT scan = c < 0x80 ? VkKeyScanA(static_cast<char>(c)) : -1;
+        if (scan == -1 || (HIBYTE(scan) & ~1) != 0) {
+            // No key on the layout (such as an accented letter): the
+            // platform's own path for typed characters without a key.
+            wchar_t wide = 0;
+            char byte = static_cast<char>(c);
+            MultiByteToWideChar(CP_ACP, 0, &byte, 1, &wide, 1);
+            inputs.push_back(UnicodeInput(wide, false));
+            inputs.push_back(UnicodeInput(wide, true));
+            continue;
+        }
+        const WORD vk = LOBYTE(scan);
+        const bool shift = (HIBYTE(scan) & 1) != 0;
+        if (shift)
+            inputs.push_back(KeyInput(VK_SHIFT, false));
+        inputs.push_back(KeyInput(vk, false));
+        inputs.push_back(KeyInput(vk, true));
+        if (shift)
+            inputs.push_back(KeyInput(VK_SHIFT, true));
+    }
+    Send(inputs);
+}
+
+void PressKey(WORD vk)
+{
+    std::vector<INPUT> inputs{KeyInput(vk, false), KeyInput(vk, true)};
+    Send(inputs);
+}
+
+void PressCombo(WORD modifier, WORD vk)
+{
+    std::vector<INPUT> inputs{KeyInput(modifier, false), KeyInput(vk, false), KeyInput(vk, true),
+                              KeyInput(modifier, true)};
+    Send(inputs);
+}
+
+// Each event carries the position, and the move is waited for before the
+// button goes down: Wine moves the X pointer to follow SendInput, and the
+// X server's report of an earlier move can arrive late and put the cursor
+// back where the previous click was.
+void ClickAt(int x, int y)
+{
+    const int w = GetSystemMetrics(SM_CXSCREEN);
+    const int h = GetSystemMetrics(SM_CYSCREEN);
+    std::vector<INPUT> inputs(3);
+    const DWORD buttons[] = {0, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        inputs[i].type = INPUT_MOUSE;
+        inputs[i].mi.dx = Normalise(x, w);
+        inputs[i].mi.dy = Normalise(y, h);
+        inputs[i].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttons[i];
+    }
+    auto at_target = [&] {
+        POINT p;
+        return GetCursorPos(&p) && p.x == x && p.y == y;
+    };
+    SendInput(1, &inputs[0], sizeof(INPUT));
+    int steady = 0;
+    WaitFor([&] {
+        steady = at_target() ? steady + 1 : 0;
+        return steady >= 4;
+    });
+    SendInput(2, &inputs[1], sizeof(INPUT));
+}
+
+void ClickCenter(HWND window)
+{
+    RECT r;
+    GetWindowRect(window, &r);
+    ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+namespace
+{
+
+struct FindContext {
+    DWORD pid;
+    HWND exclude;
+    HWND found;
+};
+
+BOOL CALLBACK FindMain(HWND window, LPARAM param)
+{
+    auto *ctx = reinterpret_cast<FindContext *>(param);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (pid == ctx->pid && ClassOf(window) == "#32770" && IsWindowVisible(window) &&
+        GetWindow(window, GW_OWNER) == nullptr) {
+        ctx->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK FindOther(HWND window, LPARAM param)
+{
+    auto *ctx = reinterpret_cast<FindContext *>(param);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (pid == ctx->pid && window != ctx->exclude && IsWindowVisible(window)) {
+        ctx->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+Quobrix::Quobrix(const Options &options)
+{
+    const std::string exe = QuobrixPath();
+    std::string command = "\"" + exe + "\"";
+    if (!options.arguments.empty())
+        command += " " + options.arguments;
+    std::vector<char> line(command.begin(), command.end());
+    line.push_back('\0');
+
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    if (options.set_show) {
+        startup.dwFlags = STARTF_USESHOWWINDOW;
+        startup.wShowWindow = options.show;
+    }
+    if (!CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &info_)) {
+        failure_ = "CreateProcess(" + exe + ") failed, error " + std::to_string(GetLastError());
+        info_ = {};
+        return;
+    }
+    FindContext ctx{info_.dwProcessId, nullptr, nullptr};
+    const bool shown = WaitFor([&] {
+        ctx.found = nullptr;
+        EnumWindows(FindMain, reinterpret_cast<LPARAM>(&ctx));
+        return ctx.found != nullptr || !running();
+    });
+    if (!shown || ctx.found == nullptr) {
+        failure_ = running() ? "no visible Quobrix dialog within " + std::to_string(kWaitMs) + " ms"
+                             : "Quobrix.exe ended before showing its dialog";
+        return;
+    }
+    // Keystrokes go to the foreground window; a fresh window must get
+    // there on its own.
+    if (!WaitFor([&] { return GetForegroundWindow() == ctx.found; })) {
+        failure_ = "the Quobrix dialog did not become the foreground window";
+        return;
+    }
+    dialog_ = ctx.found;
+    thread_id_ = GetWindowThreadProcessId(dialog_, nullptr);
+}
+
+Quobrix::~Quobrix()
+{
+    if (info_.hProcess == nullptr)
+        return;
+    if (running()) {
+        TerminateProcess(info_.hProcess, 1);
+        WaitForSingleObject(info_.hProcess, kWaitMs);
+    }
+    // The next test's window must not appear while this one is still on
+    // the desktop, or it could come up behind it.
+    WaitFor([&] { return dialog_ == nullptr || !IsWindow(dialog_); });
+    CloseHandle(info_.hThread);
+    CloseHandle(info_.hProcess);
+}
+
+bool Quobrix::running() const
+{
+    return info_.hProcess != nullptr && WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+HWND Quobrix::Focus() const
+{
+    GUITHREADINFO gui{};
+    gui.cbSize = sizeof gui;
+    if (!GetGUIThreadInfo(thread_id_, &gui))
+        return nullptr;
+    return gui.hwndFocus;
+}
+
+std::string Quobrix::FocusName() const
+{
+    return ControlName(dialog_, Focus());
+}
+
+DWORD Quobrix::Selection(int id) const
+{
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(item(id), EM_GETSEL, 0, 0, SMTO_ABORTIFHUNG, kWaitMs, &result);
+    return static_cast<DWORD>(result);
+}
+
+HWND Quobrix::OwnedPopup() const
+{
+    FindContext ctx{info_.dwProcessId, dialog_, nullptr};
+    EnumWindows(FindOther, reinterpret_cast<LPARAM>(&ctx));
+    return ctx.found;
+}
+
+bool Quobrix::Enter(int id, const std::string &text, std::string *why)
+{
+    HWND field = item(id);
+    if (Focus() != field) {
+        ClickCenter(field);
+        if (!WaitFor([&] { return Focus() == field; })) {
+            *why = "a click on field " + std::to_string(id) +
+                   " did not focus it (focus: " + FocusName() + ")";
+            return false;
+        }
+    }
+    if (!TextOf(field).empty()) {
+        // Select from the end to the start and delete: works whatever the
+        // text and wherever the caret is.
+        PressKey(VK_END);
+        PressCombo(VK_SHIFT, VK_HOME);
+        PressKey(VK_DELETE);
+    }
+    TypeText(text);
+    if (!WaitFor([&] { return TextOf(field) == text; })) {
+        *why = "typed " + Show(text) + " into field " + std::to_string(id) + ", it shows " +
+               Show(TextOf(field));
+        return false;
+    }
+    return true;
+}
+
+bool Quobrix::EnterAll(const std::vector<std::string> &texts, std::string *why)
+{
+    for (size_t k = 0; k < texts.size(); ++k) {
+        if (Text(1001 + static_cast<int>(k)) == texts[k])
+            continue;
+        if (!Enter(1001 + static_cast<int>(k), texts[k], why))
+            return false;
+    }
+    return true;
+}
+
+bool Quobrix::CalculateAndSettle(std::string *why)
+{
+    ClickCalculate();
+    if (!WaitFor([&] { return Focus() == item(1010) || OwnedPopup() != nullptr; })) {
+        *why = "a click on Calculate did not reach it (focus: " + FocusName() + ")";
+        return false;
+    }
+    if (OwnedPopup() != nullptr)
+        return true;
+    ClickCenter(item(1001));
+    if (!WaitFor([&] { return Focus() == item(1001) || OwnedPopup() != nullptr; })) {
+        *why =
+            "a click on field 1001 after Calculate did not focus it (focus: " + FocusName() + ")";
+        return false;
+    }
+    return true;
+}
+
+DWORD Quobrix::WaitExit(DWORD timeout_ms) const
+{
+    if (WaitForSingleObject(info_.hProcess, timeout_ms) != WAIT_OBJECT_0)
+        return STILL_ACTIVE;
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(info_.hProcess, &code);
+    return code;
+}
+
+std::string HostDirectory()
+{
+    char path[MAX_PATH];
+    DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
+    std::string self(path, n);
+    self = self.substr(0, self.find_last_of("\\/"));
+    using ToUnix = char *(CDECL *)(LPCWSTR);
+    auto to_unix = reinterpret_cast<ToUnix>(reinterpret_cast<void *>(
+        GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    std::wstring wide(self.begin(), self.end());
+    if (to_unix == nullptr)
+        return "";
+    char *unix_path = to_unix(wide.c_str());
+    if (unix_path == nullptr)
+        return "";
+    std::string out(unix_path);
+    HeapFree(GetProcessHeap(), 0, unix_path);
+    return out;
+}
+
+std::string HostSourceRoot()
+{
+    return QUOBRIX_SOURCE_DIR;
+}
+
+// Wine maps the host's root directory to drive Z:.
+static std::string DosPath(const std::string &host)
+{
+    std::string out = "Z:" + host;
+    for (char &c : out)
+        if (c == '/')
+            c = '\\';
+    return out;
+}
+
+bool RunHostShell(const std::string &command, std::string *why)
+{
+    static int serial = 0;
+    const std::string dir = HostDirectory();
+    if (dir.empty()) {
+        *why = "no host path for the driver's directory (not running under Wine?)";
+        return false;
+    }
+    const std::string stem = dir + "/host-shell-" + std::to_string(GetCurrentProcessId()) + "-" +
+                             std::to_string(++serial);
+    const std::string status = stem + ".status", log = stem + ".log";
+    // Wine starts a native program without a process handle to wait on, so
+    // the command renames its status file into place when it is done.
+    const std::string script = "(" + command + ") >'" + log + "' 2>&1; echo $? >'" + status +
+                               ".tmp'; mv '" + status + ".tmp' '" + status + "'";
+    std::string line = "/bin/sh -c \"" + script + "\"";
+    std::vector<char> buffer(line.begin(), line.end());
+    buffer.push_back('\0');
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessA("Z:\\bin\\sh", buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &info)) {
+        *why = "could not start /bin/sh, error " + std::to_string(GetLastError());
+        return false;
+    }
+    if (info.hProcess != nullptr)
+        CloseHandle(info.hProcess);
+    if (info.hThread != nullptr)
+        CloseHandle(info.hThread);
+
+    std::string dos_status = DosPath(status);
+    std::string result;
+    const bool done = WaitFor(
+        [&] {
+            FILE *f = std::fopen(dos_status.c_str(), "rb");
+            if (f == nullptr)
+                return false;
+            char text[16] = {};
+            size_t n = std::fread(text, 1, sizeof text - 1, f);
+            std::fclose(f);
+            result.assign(text, n);
+            return true;
+        },
+        30000);
+    std::string log_text;
+    if (FILE *f = std::fopen(DosPath(log).c_str(), "rb")) {
+        char text[512];
+        size_t n = std::fread(text, 1, sizeof text, f);
+        log_text.assign(text, n);
+        std::fclose(f);
+    }
+    DeleteFileA(dos_status.c_str());
+    DeleteFileA(DosPath(log).c_str());
+    if (!done) {
+        *why = "host command did not finish within 30 s: " + command;
+        return false;
+    }
+    if (result.empty() || result[0] != '0') {
+        *why = "host command failed (status " + result + "): " + command + ": " + log_text;
+        return false;
+    }
+    return true;
+}
+
+MessageBoxView ReadMessageBox(HWND box)
+{
+    MessageBoxView view;
+    view.caption = TextOf(box);
+    view.owner = GetWindow(box, GW_OWNER);
+    for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(child))
+            continue;
+        const std::string cls = ClassOf(child);
+        const LONG style = GetWindowLongA(child, GWL_STYLE);
+        if (_stricmp(cls.c_str(), "Static") == 0) {
+            if ((style & SS_TYPEMASK) == SS_ICON) {
+                view.has_icon = true;
+                GetWindowRect(child, &view.icon_rect);
+            } else if (!TextOf(child).empty()) {
+                view.text = TextOf(child);
+            }
+        } else if (_stricmp(cls.c_str(), "Button") == 0) {
+            view.buttons.push_back(TextOf(child));
+            view.button_ids.push_back(GetDlgCtrlID(child));
+            if (GetDlgCtrlID(child) == IDOK)
+                view.ok = child;
+        }
+    }
+    return view;
+}
+
+std::string ControlName(HWND dialog, HWND control)
+{
+    if (control == nullptr)
+        return "no control";
+    if (control == dialog)
+        return "the dialog itself";
+    if (GetParent(control) != dialog)
+        return "window of class " + ClassOf(control) + " outside the dialog";
+    const int id = GetDlgCtrlID(control);
+    if (id >= 1001 && id <= 1009)
+        return "field " + std::to_string(id);
+    if (id == 1010)
+        return "the Calculate button";
+    if (id == IDOK)
+        return "the Exit button";
+    return "control " + std::to_string(id);
+}
+
+}  // namespace e2e

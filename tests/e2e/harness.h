@@ -1,0 +1,146 @@
+// Drives Quobrix.exe as a user does: starts it as its own process, sends it
+// real keystrokes and mouse clicks, and observes it only through what the
+// platform shows of its windows.
+//
+// What holds under Wine, and so what the harness relies on:
+// - The suite runs on a Wine virtual desktop (tools/e2e.sh): without it Wine
+//   draws no captions and message boxes close slowly; with it every window
+//   lives on one 1024x768 desktop that the driver's SendInput reaches.
+// - A newly shown Quobrix window becomes the foreground window by itself;
+//   the harness waits for that (and for a warning box to become the
+//   foreground) before it types, because keystrokes go to the foreground
+//   thread's focus. It never calls SetForegroundWindow, which would hide a
+//   window that failed to activate itself.
+// - Input is queued and handled in order, so a test that expects nothing to
+//   happen sends a marker keystroke after the key under test and waits for
+//   the marker's effect: once it shows, the key before it has been handled.
+//   No test sleeps a fixed time and hopes.
+// - Posted messages are retrieved before input, so a marker keystroke sent
+//   after a posted close request is handled after that request too.
+// - Absolute mouse coordinates are normalised rounding up: Wine truncates
+//   them back to pixels, and rounding to nearest can land one pixel off.
+#ifndef QUOBRIX_E2E_HARNESS_H
+#define QUOBRIX_E2E_HARNESS_H
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace e2e
+{
+
+// Upper bound for any single expected change of state; generous because a
+// loaded CI machine can be slow, while a passing wait ends at once.
+constexpr DWORD kWaitMs = 10000;
+
+// Polls pred every few milliseconds until it holds or timeout_ms pass.
+bool WaitFor(const std::function<bool()> &pred, DWORD timeout_ms = kWaitMs);
+
+// Quobrix.exe next to the build tree's test directory, as a Windows path.
+std::string QuobrixPath();
+
+// Readable form of a text for failure messages: quoted, with bytes that are
+// not printable ASCII shown as \xNN, and long texts shortened.
+std::string Show(const std::string &text);
+
+// Window text through WM_GETTEXT, which reads the live text of a control in
+// another process (GetWindowText would not).
+std::string TextOf(HWND window);
+std::string ClassOf(HWND window);
+
+// Keyboard and mouse input through SendInput.
+void TypeText(const std::string &text);  // system code page bytes
+void PressKey(WORD vk);                  // down and up
+void PressCombo(WORD modifier, WORD vk);
+void ClickAt(int x, int y);  // screen coordinates
+void ClickCenter(HWND window);
+
+class Quobrix
+{
+  public:
+    struct Options {
+        std::string arguments;  // appended to the command line
+        bool set_show = false;
+        WORD show = SW_SHOWNORMAL;
+    };
+
+    Quobrix() : Quobrix(Options{}) {}
+    explicit Quobrix(const Options &options);
+    ~Quobrix();
+    Quobrix(const Quobrix &) = delete;
+    Quobrix &operator=(const Quobrix &) = delete;
+
+    // Empty when the start failed; then the reason.
+    bool started() const { return dialog_ != nullptr; }
+    const std::string &failure() const { return failure_; }
+
+    HWND dialog() const { return dialog_; }
+    HWND item(int id) const { return GetDlgItem(dialog_, id); }
+    DWORD thread() const { return thread_id_; }
+    HANDLE process() const { return info_.hProcess; }
+    bool running() const;
+
+    HWND Focus() const;  // the focused control of the program's thread
+    std::string FocusName() const;
+    std::string Text(int id) const { return TextOf(item(id)); }
+    std::string Label() const { return Text(1011); }
+    DWORD Selection(int id) const;  // EM_GETSEL: LOWORD start, HIWORD end
+
+    // The program's top-level windows other than the main dialog, such as
+    // a warning box; null when there is none.
+    HWND OwnedPopup() const;
+
+    // Clicks into field id, waits for the focus, replaces its text by
+    // typing and waits until the field shows it. False with a reason.
+    bool Enter(int id, const std::string &text, std::string *why);
+    // Enter() for the nine fields 1001..1009 in order.
+    bool EnterAll(const std::vector<std::string> &texts, std::string *why);
+    // Clicks Calculate (by mouse).
+    void ClickCalculate() { ClickCenter(item(1010)); }
+    // Clicks Calculate and returns once the command has been handled: the
+    // click is followed by a click into field 1001, and when that field has
+    // the focus the click before it has been handled. Returns early when a
+    // warning box opens. False with a reason on time-out.
+    bool CalculateAndSettle(std::string *why);
+
+    // Waits for the exit; the exit code, or STILL_ACTIVE after timeout.
+    DWORD WaitExit(DWORD timeout_ms = kWaitMs) const;
+
+  private:
+    PROCESS_INFORMATION info_{};
+    HWND dialog_ = nullptr;
+    DWORD thread_id_ = 0;
+    std::string failure_;
+};
+
+// A warning box as the user sees it.
+struct MessageBoxView {
+    std::string caption;
+    std::string text;
+    bool has_icon = false;
+    RECT icon_rect{};  // screen rectangle of the icon control
+    std::vector<std::string> buttons;
+    std::vector<int> button_ids;
+    HWND owner = nullptr;
+    HWND ok = nullptr;
+};
+MessageBoxView ReadMessageBox(HWND box);
+
+// Runs a shell command line on the machine that runs Wine (Wine starts
+// native programs from CreateProcess) and waits for it to finish; false
+// with a reason when it fails or does not finish in time.
+bool RunHostShell(const std::string &command, std::string *why);
+
+// The host path of the driver's own directory, for files it writes.
+std::string HostDirectory();
+// The host path of the source tree (for tools/winenv.sh).
+std::string HostSourceRoot();
+
+// Names a control of the main dialog for messages: "field 1004" etc.
+std::string ControlName(HWND dialog, HWND control);
+
+}  // namespace e2e
+
+#endif

@@ -1,0 +1,187 @@
+// Result texts for matrices typed into the fields and calculated with a
+// click, as a user does; and the fields' 259-character cap.
+#include "harness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using e2e::Quobrix;
+using e2e::Show;
+using Texts = std::vector<std::string>;
+
+std::string Describe(const Texts &texts)
+{
+    std::string out;
+    for (size_t k = 0; k < texts.size(); ++k)
+        out += Show(texts[k]) + (k == 8 ? "" : k % 3 == 2 ? " / " : " ");
+    return out;
+}
+
+// One process for the whole table: each case retypes the fields that
+// differ, so a stale field would show as a wrong result.
+void ExpectTypedResults(const std::vector<std::pair<Texts, std::string>> &cases)
+{
+    Quobrix app;
+    ASSERT_TRUE(app.started()) << app.failure();
+    for (const auto &[texts, want] : cases) {
+        std::string why;
+        ASSERT_TRUE(app.EnterAll(texts, &why)) << Describe(texts) << ": " << why;
+        ASSERT_TRUE(app.CalculateAndSettle(&why)) << Describe(texts) << ": " << why;
+        HWND box = app.OwnedPopup();
+        if (box != nullptr) {
+            ADD_FAILURE() << Describe(texts) << ": expected " << Show(want)
+                          << ", a warning box opened: " << Show(e2e::ReadMessageBox(box).text);
+            return;
+        }
+        EXPECT_EQ(app.Label(), want) << "entries " << Describe(texts);
+        for (int k = 0; k < 9; ++k)
+            EXPECT_EQ(app.Text(1001 + k), texts[k])
+                << "field " << 1001 + k << " changed by Calculate, entries " << Describe(texts);
+    }
+}
+
+TEST(Results, DeterminantTable)
+{
+    ExpectTypedResults({
+        {{"1", "0", "0", "0", "1", "0", "0", "0", "1"}, "Result: 1"},
+        {{"1", "1", "1", "1", "1", "1", "1", "1", "1"}, "Result: 0"},
+        {{"2", "0", "0", "0", "3", "0", "0", "0", "4"}, "Result: 24"},
+        {{"1", "2", "3", "4", "5", "6", "7", "8", "10"}, "Result: -3"},
+        {{"3", "1", "4", "1", "5", "9", "2", "6", "5"}, "Result: -90"},
+        {{"1000", "0", "0", "0", "1000", "0", "0", "0", "1000"}, "Result: 1e+009"},
+        {{"0.01", "0", "0", "0", "0.01", "0", "0", "0", "0.01"}, "Result: 1e-006"},
+        {{"0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "1.0"}, "Result: -0.003"},
+        {{"1.1", "2.2", "3.3", "4.4", "5.5", "6.6", "7.7", "8.8", "9.9"}, "Result: 4.44531e-006"},
+        // Single-precision entries and minors, double sums: computed
+        // throughout in a wider type this shows 9.38864e+007.
+        {{"5.596062", "0", "0", "0", "97", "0.00001", "0", "-0.0001", "172961"},
+         "Result: 9.38863e+007"},
+    });
+}
+
+// Entry forms that are valid without being plain numbers, each in a
+// different field of diag(2, 3, 4) with that entry replaced.
+TEST(Results, UnusualButValidEntries)
+{
+    ExpectTypedResults({
+        {{"-", "0", "0", "0", "3", "0", "0", "0", "4"}, "Result: 0"},
+        {{"2", "0", "0", "0", "-.", "0", "0", "0", "4"}, "Result: 0"},
+        {{"2", "0", "0", "0", "3", "0", "0", "0", "5."}, "Result: 30"},
+        {{"2", "0", "0", "0", "007", "0", "0", "0", "4"}, "Result: 56"},
+        {{"-.5", "0", "0", "0", "3", "0", "0", "0", "4"}, "Result: -6"},
+        {{"2", "-", "-.", "0", "3", "-", "-.", "0", "4"}, "Result: 24"},
+    });
+}
+
+TEST(Results, OverflowAndNonFiniteTexts)
+{
+    const std::string ten40 = "1" + std::string(40, '0');
+    const std::string digits259 = "9" + std::string(258, '0');
+    // Read whole, 259 characters give 25; cut short they would give 0.
+    const std::string zeros_then_25 = std::string(257, '0') + "25";
+    const std::string ten20 = "1" + std::string(20, '0');
+    ExpectTypedResults({
+        {{ten40, "0", "0", "0", "1", "0", "0", "0", "1"}, "Result: inf"},
+        {{"-" + ten40, "0", "0", "0", "1", "0", "0", "0", "1"}, "Result: -inf"},
+        {{ten40, "0", "0", "0", "0", "0", "0", "0", "0"}, "Result: nan"},
+        // Finite entries whose determinant leaves the single range.
+        {{ten20, "0", "0", "0", ten20, "0", "0", "0", "1"}, "Result: inf"},
+        {{"-" + ten20, "0", "0", "0", ten20, "0", "0", "0", "1"}, "Result: -inf"},
+        {{digits259, "0", "0", "0", "1", "0", "0", "0", "1"}, "Result: inf"},
+        {{"1", "0", "0", "0", zeros_then_25, "0", "0", "0", "1"}, "Result: 25"},
+    });
+}
+
+// A field holds 259 characters: a 260th can be neither typed nor pasted.
+TEST(Cap, TypedAndPastedTextStopsAt259Characters)
+{
+    Quobrix app;
+    ASSERT_TRUE(app.started()) << app.failure();
+    const std::string full(259, '7');
+    std::string why;
+
+    ASSERT_TRUE(app.Enter(1002, full, &why)) << why;
+    e2e::TypeText("8");
+    // Home moves the caret to 0: once that shows, the 260th key was handled.
+    e2e::PressKey(VK_HOME);
+    ASSERT_TRUE(e2e::WaitFor([&] { return app.Selection(1002) == 0; }))
+        << "Home did not reach field 1002";
+    EXPECT_EQ(app.Text(1002), full) << "field 1002 after typing a 260th character";
+
+    const std::string long_text = std::string(200, '1') + std::string(100, '2');
+    ASSERT_TRUE(OpenClipboard(nullptr)) << "clipboard";
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, long_text.size() + 1);
+    std::memcpy(GlobalLock(memory), long_text.c_str(), long_text.size() + 1);
+    GlobalUnlock(memory);
+    SetClipboardData(CF_TEXT, memory);
+    CloseClipboard();
+
+    e2e::ClickCenter(app.item(1005));
+    ASSERT_TRUE(e2e::WaitFor([&] { return app.Focus() == app.item(1005); }))
+        << "focus " << app.FocusName();
+    e2e::PressCombo(VK_CONTROL, 'V');
+    ASSERT_TRUE(e2e::WaitFor([&] { return !app.Text(1005).empty(); }))
+        << "Ctrl+V pasted nothing into field 1005";
+    e2e::PressKey(VK_HOME);
+    ASSERT_TRUE(e2e::WaitFor([&] { return app.Selection(1005) == 0; }));
+    EXPECT_EQ(app.Text(1005), long_text.substr(0, 259))
+        << "field 1005 after pasting " << long_text.size() << " characters";
+
+    // Full fields are valid entries like any other.
+    const Texts texts = {"1", full, "0", "0", long_text.substr(0, 259), "0", "0", "0", "1"};
+    ASSERT_TRUE(app.EnterAll(texts, &why)) << why;
+    ASSERT_TRUE(app.CalculateAndSettle(&why)) << why;
+    EXPECT_EQ(app.OwnedPopup(), nullptr) << "a warning box opened for 259-character entries";
+    EXPECT_EQ(app.Label(), "Result: nan") << "entries " << Describe(texts);
+}
+
+}  // namespace
+
+namespace
+{
+
+// Keeps a picture of the dialog after a calculation in the build tree,
+// taken by the same screenshot code that tools/run.sh uses.
+TEST(Screenshot, DialogAfterACalculation)
+{
+    Quobrix app;
+    ASSERT_TRUE(app.started()) << app.failure();
+    const Texts texts = {"3", "1", "4", "1", "5", "9", "2", "6", "5"};
+    std::string why;
+    ASSERT_TRUE(app.EnterAll(texts, &why)) << why;
+    ASSERT_TRUE(app.CalculateAndSettle(&why)) << why;
+    ASSERT_EQ(app.Label(), "Result: -90");
+    // No caret in the picture: the focus goes to the Calculate button.
+    e2e::ClickCenter(app.item(1010));
+    ASSERT_TRUE(e2e::WaitFor([&] { return app.Focus() == app.item(1010); }));
+    ASSERT_TRUE(e2e::WaitFor([&] { return app.Label() == "Result: -90"; }));
+
+    RECT r;
+    GetWindowRect(app.dialog(), &r);
+    const std::string geometry = std::to_string(r.right - r.left) + "x" +
+                                 std::to_string(r.bottom - r.top) + "+" + std::to_string(r.left) +
+                                 "+" + std::to_string(r.top);
+    const std::string png = e2e::HostDirectory() + "/quobrix-result.png";
+    ASSERT_TRUE(e2e::RunHostShell(". '" + e2e::HostSourceRoot() + "/tools/winenv.sh' && rm -f '" +
+                                      png + "' && screenshot '" + png + "' " + geometry,
+                                  &why))
+        << why;
+    std::printf("[ screenshot ] %s (%s)\n", png.c_str(), geometry.c_str());
+    std::FILE *f = std::fopen(("Z:" + png).c_str(), "rb");
+    ASSERT_NE(f, nullptr) << "no screenshot at " << png;
+    unsigned char head[8] = {};
+    const size_t n = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    EXPECT_TRUE(n == 8 && std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) == 0)
+        << png << " is not a PNG file";
+}
+
+}  // namespace

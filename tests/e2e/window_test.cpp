@@ -1,0 +1,396 @@
+// The main window as it is built into the executable and as it appears on
+// the desktop, and the state it starts in.
+#include "harness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using e2e::Quobrix;
+using e2e::Show;
+
+constexpr DWORD kDialogStyle = 0x80C008CA;
+constexpr DWORD kDialogExStyle = 0x00040008;
+
+// The controls in template order: identifier, class, text, dialog-unit
+// rectangle and style. No control has an extended style or help id.
+struct ControlRow {
+    int id;
+    const char *cls;
+    const char *text;
+    short x, y, cx, cy;
+    DWORD style;
+};
+const ControlRow kControls[] = {
+    {1001, "edit", "", 6, 6, 30, 12, 0x50810080},
+    {1002, "edit", "", 42, 6, 30, 12, 0x50810080},
+    {1003, "edit", "", 78, 6, 30, 12, 0x50810080},
+    {1004, "edit", "", 6, 24, 30, 12, 0x50810080},
+    {1005, "edit", "", 42, 24, 30, 12, 0x50810080},
+    {1006, "edit", "", 78, 24, 30, 12, 0x50810080},
+    {1007, "edit", "", 6, 42, 30, 12, 0x50810080},
+    {1008, "edit", "", 42, 42, 30, 12, 0x50810080},
+    {1009, "edit", "", 78, 42, 30, 12, 0x50810080},
+    {1010, "button", "Calculate", 6, 72, 50, 14, 0x50010001},
+    {1, "button", "Exit", 60, 72, 50, 14, 0x50010000},
+    {1011, "static", "Result:", 6, 60, 102, 8, 0x50020000},
+};
+
+std::string Hex(DWORD value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08lX", static_cast<unsigned long>(value));
+    return text;
+}
+
+// Reads a DIALOGEX template as the platform does.
+class TemplateReader
+{
+  public:
+    TemplateReader(const BYTE *data, size_t size) : p_(data), end_(data + size) {}
+    WORD Word() { return Take<WORD>(); }
+    DWORD Dword() { return Take<DWORD>(); }
+    short Short() { return static_cast<short>(Take<WORD>()); }
+    BYTE Byte() { return Take<BYTE>(); }
+    // A string or, after 0xFFFF, an ordinal; the predefined control
+    // classes as ordinals are named as the platform names them.
+    std::string StringOrOrdinal()
+    {
+        if (p_ + 2 <= end_ && *reinterpret_cast<const WORD *>(p_) == 0xFFFF) {
+            p_ += 2;
+            const WORD ordinal = Word();
+            switch (ordinal) {
+            case 0x80:
+                return "button";
+            case 0x81:
+                return "edit";
+            case 0x82:
+                return "static";
+            default:
+                return "#" + std::to_string(ordinal);
+            }
+        }
+        return String();
+    }
+    std::string String()
+    {
+        std::string out;
+        for (WORD c; (c = Word()) != 0 && ok_;)
+            out += c < 0x80 ? static_cast<char>(c) : '?';
+        return out;
+    }
+    void AlignDword()
+    {
+        while (ok_ && ((reinterpret_cast<uintptr_t>(p_) & 3) != 0))
+            ++p_;
+    }
+    void Skip(size_t n) { p_ += n; }
+    bool ok() const { return ok_ && p_ <= end_; }
+
+  private:
+    template <class T> T Take()
+    {
+        T value{};
+        if (p_ + sizeof(T) > end_) {
+            ok_ = false;
+            return value;
+        }
+        std::memcpy(&value, p_, sizeof(T));
+        p_ += sizeof(T);
+        return value;
+    }
+    const BYTE *p_;
+    const BYTE *end_;
+    bool ok_ = true;
+};
+
+struct Resource {
+    HMODULE module = nullptr;
+    const BYTE *data = nullptr;
+    size_t size = 0;
+};
+
+Resource LoadQuobrixResource(LPCSTR type, LPCSTR name)
+{
+    Resource out;
+    out.module = LoadLibraryExA(e2e::QuobrixPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (out.module == nullptr)
+        return out;
+    HRSRC found =
+        FindResourceExA(out.module, type, name, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+    if (found == nullptr)
+        return out;
+    out.size = SizeofResource(out.module, found);
+    out.data = static_cast<const BYTE *>(LockResource(LoadResource(out.module, found)));
+    return out;
+}
+
+TEST(Template, DialogAndControlsInTheExecutable)
+{
+    Resource res = LoadQuobrixResource(RT_DIALOG, MAKEINTRESOURCEA(102));
+    ASSERT_NE(res.module, nullptr) << "cannot open " << e2e::QuobrixPath();
+    ASSERT_NE(res.data, nullptr) << "no dialog 102 in language 1033 (English, United States)";
+
+    TemplateReader r(res.data, res.size);
+    EXPECT_EQ(r.Word(), 1) << "template version";
+    EXPECT_EQ(r.Word(), 0xFFFF) << "not an extended template";
+    EXPECT_EQ(r.Dword(), 0u) << "dialog help id";
+    const DWORD ex_style = r.Dword(), style = r.Dword();
+    EXPECT_EQ(Hex(ex_style), Hex(kDialogExStyle)) << "dialog extended style";
+    EXPECT_EQ(Hex(style), Hex(kDialogStyle)) << "dialog style";
+    const WORD count = r.Word();
+    const short x = r.Short(), y = r.Short(), cx = r.Short(), cy = r.Short();
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    EXPECT_EQ(cx, 114) << "dialog width in dialog units";
+    EXPECT_EQ(cy, 92) << "dialog height in dialog units";
+    EXPECT_EQ(r.StringOrOrdinal(), "") << "menu";
+    EXPECT_EQ(r.StringOrOrdinal(), "") << "window class";
+    EXPECT_EQ(r.String(), "Quobrix") << "caption";
+    EXPECT_EQ(r.Word(), 8) << "font size";
+    EXPECT_EQ(r.Word(), 400) << "font weight";
+    EXPECT_EQ(r.Byte(), 0) << "italic";
+    EXPECT_EQ(r.Byte(), 1) << "character set";
+    EXPECT_EQ(r.String(), "MS Shell Dlg") << "font";
+    ASSERT_EQ(count, std::size(kControls)) << "number of controls";
+
+    for (const ControlRow &want : kControls) {
+        SCOPED_TRACE("control " + std::to_string(want.id) + " (" + want.text + ")");
+        r.AlignDword();
+        EXPECT_EQ(r.Dword(), 0u) << "help id";
+        EXPECT_EQ(Hex(r.Dword()), Hex(0)) << "extended style";
+        EXPECT_EQ(Hex(r.Dword()), Hex(want.style)) << "style";
+        const short cx0 = r.Short(), cy0 = r.Short(), cw = r.Short(), ch = r.Short();
+        EXPECT_EQ(cx0, want.x) << "x";
+        EXPECT_EQ(cy0, want.y) << "y";
+        EXPECT_EQ(cw, want.cx) << "width";
+        EXPECT_EQ(ch, want.cy) << "height";
+        EXPECT_EQ(static_cast<int>(r.Dword()), want.id) << "identifier in template order";
+        const std::string cls = r.StringOrOrdinal();
+        EXPECT_EQ(_stricmp(cls.c_str(), want.cls), 0)
+            << "class " << cls << ", expected " << want.cls;
+        EXPECT_EQ(r.StringOrOrdinal(), want.text) << "text";
+        r.Skip(r.Word());
+    }
+    EXPECT_TRUE(r.ok()) << "template shorter than its controls";
+    FreeLibrary(res.module);
+}
+
+TEST(Template, ManifestAsksForCommonControls6)
+{
+    Resource res = LoadQuobrixResource(MAKEINTRESOURCEA(24), MAKEINTRESOURCEA(1));
+    ASSERT_NE(res.data, nullptr) << "no manifest 1 in language 1033";
+    const std::string text(reinterpret_cast<const char *>(res.data), res.size);
+    for (const char *part : {"Microsoft.Windows.Common-Controls", "6.0.0.0", "x86",
+                             "6595b64144ccf1df", "type=\"win32\""})
+        EXPECT_NE(text.find(part), std::string::npos) << "manifest lacks " << part;
+    EXPECT_EQ(text.find("requestedExecutionLevel"), std::string::npos);
+    EXPECT_EQ(text.find("compatibility"), std::string::npos);
+    FreeLibrary(res.module);
+}
+
+INT_PTR CALLBACK Ignore(HWND, UINT, WPARAM, LPARAM)
+{
+    return FALSE;
+}
+
+// The dialog-unit rectangles converted the way the platform converts them
+// for this template's font: a hidden copy of the same dialog in the driver.
+class DialogUnits
+{
+  public:
+    DialogUnits()
+    {
+        Resource res = LoadQuobrixResource(RT_DIALOG, MAKEINTRESOURCEA(102));
+        if (res.data == nullptr)
+            return;
+        std::vector<BYTE> copy(res.data, res.data + res.size);
+        // Keep the copy out of sight and off the top of the z order.
+        DWORD style, ex_style;
+        std::memcpy(&ex_style, copy.data() + 8, 4);
+        std::memcpy(&style, copy.data() + 12, 4);
+        style &= ~static_cast<DWORD>(WS_VISIBLE | DS_SYSMODAL);
+        ex_style &= ~static_cast<DWORD>(WS_EX_TOPMOST | WS_EX_APPWINDOW);
+        std::memcpy(copy.data() + 8, &ex_style, 4);
+        std::memcpy(copy.data() + 12, &style, 4);
+        dialog_ = CreateDialogIndirectParamA(GetModuleHandleA(nullptr),
+                                             reinterpret_cast<LPCDLGTEMPLATEA>(copy.data()),
+                                             nullptr, Ignore, 0);
+        FreeLibrary(res.module);
+    }
+    ~DialogUnits()
+    {
+        if (dialog_ != nullptr)
+            DestroyWindow(dialog_);
+    }
+    bool ok() const { return dialog_ != nullptr; }
+    RECT Map(int x, int y, int cx, int cy) const
+    {
+        RECT r{x, y, x + cx, y + cy};
+        MapDialogRect(dialog_, &r);
+        return r;
+    }
+
+  private:
+    HWND dialog_ = nullptr;
+};
+
+std::string Describe(const RECT &r)
+{
+    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" +
+           std::to_string(r.right) + "," + std::to_string(r.bottom) + ")";
+}
+
+TEST(Window, FrameCaptionAndStyles)
+{
+    Quobrix app;
+    ASSERT_TRUE(app.started()) << app.failure();
+    HWND dlg = app.dialog();
+    EXPECT_EQ(e2e::TextOf(dlg), "Quobrix") << "caption";
+    EXPECT_TRUE(IsWindowVisible(dlg)) << "window not visible after start";
+
+    const DWORD style = static_cast<DWORD>(GetWindowLongA(dlg, GWL_STYLE));
+    // The live window carries what the platform adds to every shown
+    // top-level dialog: visible, clipping of its siblings, and the 3-D look
+    // that Wine turns on for all dialogs.
+    const DWORD want_style = kDialogStyle | WS_VISIBLE | WS_CLIPSIBLINGS | DS_3DLOOK;
+    EXPECT_EQ(Hex(style), Hex(want_style)) << "live dialog style";
+    EXPECT_EQ(style & (WS_POPUP | WS_CAPTION), static_cast<DWORD>(WS_POPUP | WS_CAPTION))
+        << "style " << Hex(style) << " is not a popup with a caption";
+    EXPECT_EQ(style & (WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME), 0u)
+        << "style " << Hex(style) << " has a system menu, caption buttons or a sizing frame";
+
+    const DWORD ex_style = static_cast<DWORD>(GetWindowLongA(dlg, GWL_EXSTYLE));
+    EXPECT_EQ(ex_style & kDialogExStyle, kDialogExStyle)
+        << "extended style " << Hex(ex_style) << " lacks topmost or app-window";
+    // Derived by the platform: the modal frame and edge from DS_MODALFRAME
+    // and the caption, control-parent from being a dialog.
+    const DWORD want_ex =
+        kDialogExStyle | WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_CONTROLPARENT;
+    EXPECT_EQ(Hex(ex_style), Hex(want_ex)) << "live extended style";
+}
+
+TEST(Window, GeometryFollowsTheTemplateAndIsCentred)
+{
+    Quobrix app;
+    ASSERT_TRUE(app.started()) << app.failure();
+    DialogUnits units;
+    ASSERT_TRUE(units.ok()) << "could not build the reference dialog";
+    HWND dlg = app.dialog();
+
+    RECT client;
+    GetClientRect(dlg, &client);
+    const RECT want_client = units.Map(0, 0, 114, 92);
+    EXPECT_EQ(Describe(client), Describe(want_client)) << "client area of 114 x 92 units";
+
+    RECT window, work;
+    GetWindowRect(dlg, &window);
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    const long w = window.right - window.left, h = window.bottom - window.top;
+    const long want_left = work.left + (work.right - work.left - w) / 2;
+    const long want_top = work.top + (work.bottom - work.top - h) / 2;
+    EXPECT_LE(std::labs(window.left - want_left), 1)
+        << "window " << Describe(window) << " not centred across work area " << Describe(work);
+    EXPECT_LE(std::labs(window.top - want_top), 1)
+        << "window " << Describe(window) << " not centred down work area " << Describe(work);
+
+    for (const ControlRow &want : kControls) {
+        HWND control = app.item(want.id);
+        ASSERT_NE(control, nullptr) << "no control " << want.id;
+        RECT r;
+        GetWindowRect(control, &r);
+        MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT *>(&r), 2);
+        EXPECT_EQ(Describe(r), Describe(units.Map(want.x, want.y, want.cx, want.cy)))
+            << "client rectangle of control " << want.id << " (" << want.x << "," << want.y << " "
+            << want.cx << "x" << want.cy << " units)";
+    }
+}
+
+TEST(Window, ControlsInTemplateOrderWithTheirClassesTextsAndStyles)
+{
+    Quobrix app;
+    ASSERT_TRUE(app.started()) << app.failure();
+    std::vector<HWND> children;
+    for (HWND c = GetWindow(app.dialog(), GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT))
+        children.push_back(c);
+    ASSERT_EQ(children.size(), std::size(kControls)) << "number of child windows";
+
+    for (size_t i = 0; i < children.size(); ++i) {
+        const ControlRow &want = kControls[i];
+        HWND c = children[i];
+        SCOPED_TRACE("child " + std::to_string(i + 1) + " in z order, expected control " +
+                     std::to_string(want.id));
+        EXPECT_EQ(GetDlgCtrlID(c), want.id) << "identifier";
+        EXPECT_EQ(_stricmp(e2e::ClassOf(c).c_str(), want.cls), 0)
+            << "class " << e2e::ClassOf(c) << ", expected " << want.cls;
+        EXPECT_EQ(e2e::TextOf(c), want.text) << "text";
+        const DWORD style = static_cast<DWORD>(GetWindowLongA(c, GWL_STYLE));
+        const DWORD ex_style = static_cast<DWORD>(GetWindowLongA(c, GWL_EXSTYLE));
+        // Dialog controls get no-parent-notify from the platform; Wine shows
+        // an edit control's border as a client edge.
+        DWORD want_style = want.style, want_ex = WS_EX_NOPARENTNOTIFY;
+        if (std::strcmp(want.cls, "edit") == 0) {
+            want_style &= ~static_cast<DWORD>(WS_BORDER);
+            want_ex |= WS_EX_CLIENTEDGE;
+        }
+        EXPECT_EQ(Hex(style), Hex(want_style)) << "live style (template " << Hex(want.style) << ")";
+        EXPECT_EQ(Hex(ex_style), Hex(want_ex)) << "live extended style";
+    }
+}
+
+// The state right after start: focus, label, limits, the window shown in
+// its normal state whatever show command the process got, and no notice
+// taken of the command line.
+TEST(StartUp, FocusLabelAndLimitsWhateverTheStartingConditions)
+{
+    RECT reference{};
+    {
+        Quobrix app;
+        ASSERT_TRUE(app.started()) << app.failure();
+        GetWindowRect(app.dialog(), &reference);
+    }
+    struct Case {
+        const char *name;
+        Quobrix::Options options;
+    };
+    const Case cases[] = {
+        {"plain start", {}},
+        {"show command SW_MINIMIZE", {"", true, SW_MINIMIZE}},
+        {"show command SW_HIDE", {"", true, SW_HIDE}},
+        {"show command SW_SHOWMINNOACTIVE", {"", true, SW_SHOWMINNOACTIVE}},
+        {"show command SW_MAXIMIZE", {"", true, SW_SHOWMAXIMIZED}},
+        {"command line text", {"1 2 3 /exit -calculate \"Result: 9\" --help", false, 0}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Quobrix app(c.options);
+        ASSERT_TRUE(app.started()) << app.failure();
+        HWND dlg = app.dialog();
+        EXPECT_TRUE(IsWindowVisible(dlg)) << "not visible";
+        EXPECT_FALSE(IsIconic(dlg)) << "minimized";
+        EXPECT_FALSE(IsZoomed(dlg)) << "maximized";
+        WINDOWPLACEMENT placement{};
+        placement.length = sizeof placement;
+        GetWindowPlacement(dlg, &placement);
+        EXPECT_EQ(placement.showCmd, static_cast<UINT>(SW_SHOWNORMAL)) << "placement show command";
+        RECT r;
+        GetWindowRect(dlg, &r);
+        EXPECT_EQ(Describe(r), Describe(reference)) << "window rectangle";
+        EXPECT_EQ(app.Focus(), app.item(1001)) << "focus is on " << app.FocusName();
+        EXPECT_EQ(app.Label(), "Result:") << "label";
+        for (int id = 1001; id <= 1009; ++id) {
+            DWORD_PTR limit = 0;
+            SendMessageTimeoutA(app.item(id), EM_GETLIMITTEXT, 0, 0, SMTO_ABORTIFHUNG, e2e::kWaitMs,
+                                &limit);
+            EXPECT_EQ(limit, 259u) << "text limit of field " << id;
+            EXPECT_EQ(app.Text(id), "") << "text of field " << id;
+        }
+    }
+}
+
+}  // namespace
