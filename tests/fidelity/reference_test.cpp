@@ -144,7 +144,11 @@ TEST(EntryFidelity, ConvertEntryMatchesReference)
             ADD_FAILURE() << "seed 0x" << std::hex << seed << std::dec << " input " << i
                           << ", text \"" << text << "\" (" << text.size()
                           << " chars): expected a valid text converting to " << Value(want)
-                          << ", got check " << check << " and " << Value(got);
+                          << ", got check "
+                          << (check == Valid     ? "Valid"
+                              : check == Invalid ? "Invalid"
+                                                 : "Empty")
+                          << " and " << Value(got);
     }
     EXPECT_EQ(failures, 0) << "texts that differ from the reference, seed 0x" << std::hex << seed;
     ExpectGolden("entry texts", seed, overridden, hasher.Finish(), fidelity::golden::kEntry);
