@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -117,13 +119,14 @@ class Generator
     std::mt19937 engine_;
 };
 
-std::string Expected(const Texts &texts)
+std::string Expected(const Texts &texts, float *det)
 {
     Matrix3 m;
     for (int k = 0; k < 9; ++k)
         m.e[k] = ConvertEntry(texts[static_cast<size_t>(k)].c_str());
+    *det = ComputeDeterminant(&m);
     char buffer[TEXT_BUFFER_SIZE];
-    FormatResult(ComputeDeterminant(&m), buffer, sizeof buffer);
+    FormatResult(*det, buffer, sizeof buffer);
     return buffer;
 }
 
@@ -148,10 +151,11 @@ TEST(Bulk, SeededMatricesGiveTheSameTextsAsTheCalculationCode)
                                         e2e::kWaitMs, &ignored))
             << "matrix " << i << ": no answer to the Calculate command";
         ASSERT_EQ(app.OwnedPopup(), nullptr) << "matrix " << i << ": a warning box opened";
-        const std::string want = Expected(texts), got = app.Label();
-        inf += want.find("inf") != std::string::npos;
-        nan += want.find("nan") != std::string::npos;
-        tiny += want.find("e-0") != std::string::npos;
+        float det;
+        const std::string want = Expected(texts, &det), got = app.Label();
+        inf += std::isinf(det);
+        nan += std::isnan(det);
+        tiny += det != 0 && std::fabs(det) < FLT_MIN;
         if (got != want && ++failures <= 20) {
             std::string described;
             for (int k = 0; k < 9; ++k)
@@ -163,7 +167,7 @@ TEST(Bulk, SeededMatricesGiveTheSameTextsAsTheCalculationCode)
     EXPECT_EQ(failures, 0) << "of " << kMatrices << " matrices";
     // The generator must reach the corners it is there for.
     EXPECT_GT(inf, 5) << "matrices that overflow";
-    EXPECT_GT(tiny, 20) << "results in negative exponent form";
+    EXPECT_GT(tiny, 5) << "subnormal results";
     RecordProperty("overflowing", inf);
     RecordProperty("nan", nan);
 }
