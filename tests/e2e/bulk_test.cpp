@@ -149,7 +149,8 @@ TEST(Bulk, SeededMatricesGiveTheSameTextsAsTheCalculationCode)
         ASSERT_TRUE(SendMessageTimeoutA(app.dialog(), WM_COMMAND, MAKEWPARAM(1010, BN_CLICKED),
                                         reinterpret_cast<LPARAM>(app.item(1010)), SMTO_ABORTIFHUNG,
                                         e2e::kWaitMs, &ignored))
-            << "matrix " << i << ": no answer to the Calculate command";
+            << "matrix " << i << ": no answer to the Calculate command within " << e2e::kWaitMs
+            << " ms (hung?)";
         ASSERT_EQ(app.OwnedPopup(), nullptr) << "matrix " << i << ": a warning box opened";
         float det;
         const std::string want = Expected(texts, &det), got = app.Label();

@@ -248,7 +248,9 @@ Quobrix::Quobrix(const Options &options)
     // Keystrokes go to the foreground window; a fresh window must get
     // there on its own.
     if (!WaitFor([&] { return GetForegroundWindow() == ctx.found; })) {
-        failure_ = "the Quobrix dialog did not become the foreground window";
+        failure_ = std::string("the Quobrix dialog did not become the foreground window (") +
+                   (IsIconic(ctx.found) ? "minimized" : "not minimized") + ", " +
+                   (IsZoomed(ctx.found) ? "maximized" : "not maximized") + ")";
         return;
     }
     dialog_ = ctx.found;
@@ -352,8 +354,11 @@ bool Quobrix::CalculateAndSettle(std::string *why)
         return true;
     ClickCenter(item(1001));
     if (!WaitFor([&] { return Focus() == item(1001) || OwnedPopup() != nullptr; })) {
-        *why =
-            "a click on field 1001 after Calculate did not focus it (focus: " + FocusName() + ")";
+        DWORD_PTR ignored;
+        const bool answers =
+            SendMessageTimeoutA(dialog_, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &ignored) != 0;
+        *why = "a click on field 1001 after Calculate did not focus it (focus: " + FocusName() +
+               (answers ? ")" : "); the program no longer answers messages: Calculate hangs");
         return false;
     }
     return true;
