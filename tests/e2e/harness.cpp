@@ -1,5 +1,6 @@
 #include "harness.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -434,10 +435,14 @@ bool RunHostShell(const std::string &command, std::string *why)
         *why = "could not start /bin/sh, error " + std::to_string(GetLastError());
         return false;
     }
-    if (info.hProcess != nullptr)
+    // For a native program Wine returns no process handle and leaves the
+    // thread handle undefined: closing that value would close some other
+    // handle of the driver's (its window station, once, broke the
+    // clipboard).
+    if (info.hProcess != nullptr) {
         CloseHandle(info.hProcess);
-    if (info.hThread != nullptr)
         CloseHandle(info.hThread);
+    }
 
     std::string dos_status = DosPath(status);
     std::string result;
@@ -471,6 +476,63 @@ bool RunHostShell(const std::string &command, std::string *why)
         return false;
     }
     return true;
+}
+
+IconColours ReadIconColours(HWND box, const RECT &icon)
+{
+    IconColours out;
+    RECT frame;
+    GetWindowRect(box, &frame);
+    const long w = icon.right - icon.left, h = icon.bottom - icon.top;
+    const std::string geometry = std::to_string(w) + "x" + std::to_string(h) + "+" +
+                                 std::to_string(icon.left - frame.left) + "+" +
+                                 std::to_string(icon.top - frame.top);
+    // The X window carries the caption as its name; there is one box on
+    // this private display at a time.
+    const std::string caption = TextOf(box);
+    for (char c : caption)
+        if (!isalnum(static_cast<unsigned char>(c)) && c != ' ') {
+            out.counts = "caption " + Show(caption) + " cannot name the X window";
+            return out;
+        }
+    const std::string raw =
+        HostDirectory() + "/icon-" + std::to_string(GetCurrentProcessId()) + ".rgb";
+    std::string why;
+    if (!RunHostShell("xwd -name '" + caption + "' -silent | convert xwd:- -crop " + geometry +
+                          " +repage -depth 8 rgb:'" + raw + "'",
+                      &why)) {
+        out.counts = why;
+        return out;
+    }
+    const std::string dos = DosPath(raw);
+    std::vector<unsigned char> rgb(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
+    size_t got = 0;
+    if (FILE *f = std::fopen(dos.c_str(), "rb")) {
+        got = std::fread(rgb.data(), 1, rgb.size(), f);
+        std::fclose(f);
+    }
+    DeleteFileA(dos.c_str());
+    if (got != rgb.size()) {
+        out.counts = "read " + std::to_string(got) + " of " + std::to_string(rgb.size()) +
+                     " bytes of the icon's picture";
+        return out;
+    }
+    int yellow = 0, red = 0, blue = 0;
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+        const int r = rgb[i], g = rgb[i + 1], b = rgb[i + 2];
+        if (r > 180 && g > 120 && b < 110)
+            ++yellow;
+        else if (r > 150 && g < 90 && b < 90)
+            ++red;
+        else if (b > 150 && r < 90)
+            ++blue;
+    }
+    out.read = true;
+    out.counts = std::to_string(yellow) + " yellow, " + std::to_string(red) + " red, " +
+                 std::to_string(blue) + " blue pixels in the " + std::to_string(w) + "x" +
+                 std::to_string(h) + " icon";
+    out.warning = yellow > 40 && red < yellow / 4 && blue < yellow / 4;
+    return out;
 }
 
 MessageBoxView ReadMessageBox(HWND box)

@@ -128,6 +128,19 @@ struct MessageBoxView {
 };
 MessageBoxView ReadMessageBox(HWND box);
 
+// What the box shows inside its icon control: whether the picture holds
+// the yellow of the warning triangle and not the red of the error icon or
+// the blue of the information and question icons, and the counts for a
+// message. The pixels come from the box's own X window: GDI reads of the
+// screen show almost nothing under Wine, and a capture of the X root window
+// leaves an owned popup such as this box black.
+struct IconColours {
+    bool read = false;
+    bool warning = false;
+    std::string counts;
+};
+IconColours ReadIconColours(HWND box, const RECT &icon);
+
 // Runs a shell command line on the machine that runs Wine (Wine starts
 // native programs from CreateProcess) and waits for it to finish; false
 // with a reason when it fails or does not finish in time.

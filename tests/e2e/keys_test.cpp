@@ -49,7 +49,7 @@ TEST(Keys, TabEnterEscapeAltF4AndCloseRequestsChangeNothing)
             for (int id = 1001; id <= 1009; ++id)
                 if (app.Text(id).find('9') != std::string::npos)
                     return true;
-            return app.OwnedPopup() != nullptr || !app.running();
+            return app.OwnedPopup() != nullptr || !app.running() || !IsWindowVisible(app.dialog());
         });
         ASSERT_TRUE(marked) << c.name << ": the marker key typed after it never showed";
         ASSERT_TRUE(app.running())

@@ -116,7 +116,7 @@ TEST(Cap, TypedAndPastedTextStopsAt259Characters)
     EXPECT_EQ(app.Text(1002), full) << "field 1002 after typing a 260th character";
 
     const std::string long_text = std::string(200, '1') + std::string(100, '2');
-    ASSERT_TRUE(OpenClipboard(nullptr)) << "clipboard";
+    ASSERT_TRUE(OpenClipboard(nullptr)) << "cannot open the clipboard, error " << GetLastError();
     EmptyClipboard();
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, long_text.size() + 1);
     std::memcpy(GlobalLock(memory), long_text.c_str(), long_text.size() + 1);

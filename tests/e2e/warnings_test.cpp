@@ -47,14 +47,16 @@ void ExpectWarning(Quobrix &app, const Texts &texts, const char *message, int fa
     EXPECT_EQ(view.owner, app.dialog()) << where << ": box not owned by the main dialog";
     EXPECT_EQ(view.buttons, std::vector<std::string>{"OK"}) << where << ": buttons";
     EXPECT_EQ(view.button_ids, std::vector<int>{IDOK}) << where << ": button identifiers";
-    // Which icon it is cannot be seen from here: Wine never flushes the
-    // box's drawing to the X display of this setup, so the check stops at
-    // an icon control of the platform's icon size.
     EXPECT_TRUE(view.has_icon) << where << ": no icon";
-    EXPECT_EQ(view.icon_rect.right - view.icon_rect.left, GetSystemMetrics(SM_CXICON))
-        << where << ": icon width";
-    EXPECT_EQ(view.icon_rect.bottom - view.icon_rect.top, GetSystemMetrics(SM_CYICON))
-        << where << ": icon height";
+    if (view.has_icon) {
+        // Polled: the box may not have drawn itself yet.
+        e2e::IconColours colours;
+        EXPECT_TRUE(e2e::WaitFor([&] {
+            colours = e2e::ReadIconColours(box, view.icon_rect);
+            return colours.warning;
+        })) << where
+            << ": the icon does not look like the warning triangle: " << colours.counts;
+    }
     EXPECT_FALSE(IsWindowEnabled(app.dialog())) << where << ": main dialog not disabled";
     ASSERT_NE(view.ok, nullptr) << where << ": no OK button";
 
