@@ -51,11 +51,13 @@ void ExpectWarning(Quobrix &app, const Texts &texts, const char *message, int fa
     if (view.has_icon) {
         // Polled: the box may not have drawn itself yet.
         e2e::IconColours colours;
-        EXPECT_TRUE(e2e::WaitFor([&] {
-            colours = e2e::ReadIconColours(box, view.icon_rect);
-            return colours.warning;
-        })) << where
-            << ": the icon does not look like the warning triangle: " << colours.counts;
+        EXPECT_TRUE(e2e::WaitFor(
+            [&] {
+                colours = e2e::ReadIconColours(box, view.icon_rect);
+                return colours.warning;
+            },
+            3000))
+            << where << ": the icon does not look like the warning triangle: " << colours.counts;
     }
     EXPECT_FALSE(IsWindowEnabled(app.dialog())) << where << ": main dialog not disabled";
     ASSERT_NE(view.ok, nullptr) << where << ": no OK button";
