@@ -1,9 +1,11 @@
 // Determinant with its rounding points, and the result text.
 #include "determinant.h"
+#include "determinant_table.h"
 #include "entry.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cfloat>
 #include <cmath>
@@ -56,15 +58,6 @@ TEST(Determinant, ResultTexts)
         const char *want;
     };
     const Case cases[] = {
-        {{"1", "0", "0", "0", "1", "0", "0", "0", "1"}, "Result: 1"},
-        {{"1", "1", "1", "1", "1", "1", "1", "1", "1"}, "Result: 0"},
-        {{"2", "0", "0", "0", "3", "0", "0", "0", "4"}, "Result: 24"},
-        {{"1", "2", "3", "4", "5", "6", "7", "8", "10"}, "Result: -3"},
-        {{"3", "1", "4", "1", "5", "9", "2", "6", "5"}, "Result: -90"},
-        {{"1000", "0", "0", "0", "1000", "0", "0", "0", "1000"}, "Result: 1e+009"},
-        {{"0.01", "0", "0", "0", "0.01", "0", "0", "0", "0.01"}, "Result: 1e-006"},
-        {{"0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "1.0"}, "Result: -0.003"},
-        {{"1.1", "2.2", "3.3", "4.4", "5.5", "6.6", "7.7", "8.8", "9.9"}, "Result: 4.44531e-006"},
         {{"123456", "0", "0", "0", "1", "0", "0", "0", "1"}, "Result: 123456"},
         {{"1234567", "0", "0", "0", "1", "0", "0", "0", "1"}, "Result: 1.23457e+006"},
         {{"0.0001", "0", "0", "0", "1", "0", "0", "0", "1"}, "Result: 0.0001"},
@@ -82,6 +75,11 @@ TEST(Determinant, ResultTexts)
         {{kTen19, "0", "0", "0", kTen19, "0", "0", "0", kTen19}, "Result: inf"},
         {{kTen40, "0", "0", kTen40, "1", "0", "0", "0", "1"}, "Result: nan"},
     };
+    for (const DeterminantRow &row : kDeterminantTable) {
+        Texts entries;
+        std::copy(std::begin(row.entries), std::end(row.entries), entries.begin());
+        EXPECT_EQ(TextOf(entries), row.text) << "entries " << Describe(entries);
+    }
     for (const Case &c : cases)
         EXPECT_EQ(TextOf(c.entries), c.want) << "entries " << Describe(c.entries);
 }

@@ -1,5 +1,6 @@
 // Result texts for matrices typed into the fields and calculated with a
 // click, as a user does; and the fields' 259-character cap.
+#include "determinant_table.h"
 #include "harness.h"
 
 #include <gtest/gtest.h>
@@ -49,21 +50,10 @@ void ExpectTypedResults(const std::vector<std::pair<Texts, std::string>> &cases)
 
 TEST(Results, DeterminantTable)
 {
-    ExpectTypedResults({
-        {{"1", "0", "0", "0", "1", "0", "0", "0", "1"}, "Result: 1"},
-        {{"1", "1", "1", "1", "1", "1", "1", "1", "1"}, "Result: 0"},
-        {{"2", "0", "0", "0", "3", "0", "0", "0", "4"}, "Result: 24"},
-        {{"1", "2", "3", "4", "5", "6", "7", "8", "10"}, "Result: -3"},
-        {{"3", "1", "4", "1", "5", "9", "2", "6", "5"}, "Result: -90"},
-        {{"1000", "0", "0", "0", "1000", "0", "0", "0", "1000"}, "Result: 1e+009"},
-        {{"0.01", "0", "0", "0", "0.01", "0", "0", "0", "0.01"}, "Result: 1e-006"},
-        {{"0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "1.0"}, "Result: -0.003"},
-        {{"1.1", "2.2", "3.3", "4.4", "5.5", "6.6", "7.7", "8.8", "9.9"}, "Result: 4.44531e-006"},
-        // Single-precision entries and minors, double sums: computed
-        // throughout in a wider type this shows 9.38864e+007.
-        {{"5.596062", "0", "0", "0", "97", "0.00001", "0", "-0.0001", "172961"},
-         "Result: 9.38863e+007"},
-    });
+    std::vector<std::pair<Texts, std::string>> cases;
+    for (const DeterminantRow &row : kDeterminantTable)
+        cases.push_back({Texts(std::begin(row.entries), std::end(row.entries)), row.text});
+    ExpectTypedResults(cases);
 }
 
 // Entry forms that are valid without being plain numbers, each in a

@@ -1,5 +1,5 @@
-// The main window as it is built into the executable and as it appears on
-// the desktop, and the state it starts in.
+// The main window as it appears on the desktop, and the state it starts in.
+// The template's exact bytes are checked in the executable by tests/pe.
 #include "harness.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@ constexpr DWORD kDialogStyle = 0x80C008CA;
 constexpr DWORD kDialogExStyle = 0x00040008;
 
 // The controls in template order: identifier, class, text, dialog-unit
-// rectangle and style. No control has an extended style or help id.
+// rectangle and template style.
 struct ControlRow {
     int id;
     const char *cls;
@@ -48,67 +48,6 @@ std::string Hex(DWORD value)
     return text;
 }
 
-// Reads a DIALOGEX template as the platform does.
-class TemplateReader
-{
-  public:
-    TemplateReader(const BYTE *data, size_t size) : p_(data), end_(data + size) {}
-    WORD Word() { return Take<WORD>(); }
-    DWORD Dword() { return Take<DWORD>(); }
-    short Short() { return static_cast<short>(Take<WORD>()); }
-    BYTE Byte() { return Take<BYTE>(); }
-    // A string or, after 0xFFFF, an ordinal; the predefined control
-    // classes as ordinals are named as the platform names them.
-    std::string StringOrOrdinal()
-    {
-        if (p_ + 2 <= end_ && *reinterpret_cast<const WORD *>(p_) == 0xFFFF) {
-            p_ += 2;
-            const WORD ordinal = Word();
-            switch (ordinal) {
-            case 0x80:
-                return "button";
-            case 0x81:
-                return "edit";
-            case 0x82:
-                return "static";
-            default:
-                return "#" + std::to_string(ordinal);
-            }
-        }
-        return String();
-    }
-    std::string String()
-    {
-        std::string out;
-        for (WORD c; (c = Word()) != 0 && ok_;)
-            out += c < 0x80 ? static_cast<char>(c) : '?';
-        return out;
-    }
-    void AlignDword()
-    {
-        while (ok_ && ((reinterpret_cast<uintptr_t>(p_) & 3) != 0))
-            ++p_;
-    }
-    void Skip(size_t n) { p_ += n; }
-    bool ok() const { return ok_ && p_ <= end_; }
-
-  private:
-    template <class T> T Take()
-    {
-        T value{};
-        if (p_ + sizeof(T) > end_) {
-            ok_ = false;
-            return value;
-        }
-        std::memcpy(&value, p_, sizeof(T));
-        p_ += sizeof(T);
-        return value;
-    }
-    const BYTE *p_;
-    const BYTE *end_;
-    bool ok_ = true;
-};
-
 struct Resource {
     HMODULE module = nullptr;
     const BYTE *data = nullptr;
@@ -128,70 +67,6 @@ Resource LoadQuobrixResource(LPCSTR type, LPCSTR name)
     out.size = SizeofResource(out.module, found);
     out.data = static_cast<const BYTE *>(LockResource(LoadResource(out.module, found)));
     return out;
-}
-
-TEST(Template, DialogAndControlsInTheExecutable)
-{
-    Resource res = LoadQuobrixResource(RT_DIALOG, MAKEINTRESOURCEA(102));
-    ASSERT_NE(res.module, nullptr) << "cannot open " << e2e::QuobrixPath();
-    ASSERT_NE(res.data, nullptr) << "no dialog 102 in language 1033 (English, United States)";
-
-    TemplateReader r(res.data, res.size);
-    EXPECT_EQ(r.Word(), 1) << "template version";
-    EXPECT_EQ(r.Word(), 0xFFFF) << "not an extended template";
-    EXPECT_EQ(r.Dword(), 0u) << "dialog help id";
-    const DWORD ex_style = r.Dword(), style = r.Dword();
-    EXPECT_EQ(Hex(ex_style), Hex(kDialogExStyle)) << "dialog extended style";
-    EXPECT_EQ(Hex(style), Hex(kDialogStyle)) << "dialog style";
-    const WORD count = r.Word();
-    const short x = r.Short(), y = r.Short(), cx = r.Short(), cy = r.Short();
-    EXPECT_EQ(x, 0);
-    EXPECT_EQ(y, 0);
-    EXPECT_EQ(cx, 114) << "dialog width in dialog units";
-    EXPECT_EQ(cy, 92) << "dialog height in dialog units";
-    EXPECT_EQ(r.StringOrOrdinal(), "") << "menu";
-    EXPECT_EQ(r.StringOrOrdinal(), "") << "window class";
-    EXPECT_EQ(r.String(), "Quobrix") << "caption";
-    EXPECT_EQ(r.Word(), 8) << "font size";
-    EXPECT_EQ(r.Word(), 400) << "font weight";
-    EXPECT_EQ(r.Byte(), 0) << "italic";
-    EXPECT_EQ(r.Byte(), 1) << "character set";
-    EXPECT_EQ(r.String(), "MS Shell Dlg") << "font";
-    ASSERT_EQ(count, std::size(kControls)) << "number of controls";
-
-    for (const ControlRow &want : kControls) {
-        SCOPED_TRACE("control " + std::to_string(want.id) + " (" + want.text + ")");
-        r.AlignDword();
-        EXPECT_EQ(r.Dword(), 0u) << "help id";
-        EXPECT_EQ(Hex(r.Dword()), Hex(0)) << "extended style";
-        EXPECT_EQ(Hex(r.Dword()), Hex(want.style)) << "style";
-        const short cx0 = r.Short(), cy0 = r.Short(), cw = r.Short(), ch = r.Short();
-        EXPECT_EQ(cx0, want.x) << "x";
-        EXPECT_EQ(cy0, want.y) << "y";
-        EXPECT_EQ(cw, want.cx) << "width";
-        EXPECT_EQ(ch, want.cy) << "height";
-        EXPECT_EQ(static_cast<int>(r.Dword()), want.id) << "identifier in template order";
-        const std::string cls = r.StringOrOrdinal();
-        EXPECT_EQ(_stricmp(cls.c_str(), want.cls), 0)
-            << "class " << cls << ", expected " << want.cls;
-        EXPECT_EQ(r.StringOrOrdinal(), want.text) << "text";
-        r.Skip(r.Word());
-    }
-    EXPECT_TRUE(r.ok()) << "template shorter than its controls";
-    FreeLibrary(res.module);
-}
-
-TEST(Template, ManifestAsksForCommonControls6)
-{
-    Resource res = LoadQuobrixResource(MAKEINTRESOURCEA(24), MAKEINTRESOURCEA(1));
-    ASSERT_NE(res.data, nullptr) << "no manifest 1 in language 1033";
-    const std::string text(reinterpret_cast<const char *>(res.data), res.size);
-    for (const char *part : {"Microsoft.Windows.Common-Controls", "6.0.0.0", "x86",
-                             "6595b64144ccf1df", "type=\"win32\""})
-        EXPECT_NE(text.find(part), std::string::npos) << "manifest lacks " << part;
-    EXPECT_EQ(text.find("requestedExecutionLevel"), std::string::npos);
-    EXPECT_EQ(text.find("compatibility"), std::string::npos);
-    FreeLibrary(res.module);
 }
 
 INT_PTR CALLBACK Ignore(HWND, UINT, WPARAM, LPARAM)
