@@ -2,7 +2,9 @@
 // compared with the golden hashes that the MPFR reference produced on the
 // Linux build: identical hashes mean identical bits and texts on every
 // input. Without MPFR here, a mismatch is narrowed to its chunk, whose inputs
-// and this build's results are then listed.
+// and this build's results are written to agreement-CORPUS.txt;
+// agreement.sh compares that with the reference's listing of the same chunk
+// and names the first input that differs.
 #include "corpus.h"
 #include "golden_hashes.h"
 
@@ -26,14 +28,6 @@ using fidelity::kChunk;
 using Corpus =
     std::function<void(fidelity::ChunkHasher &hasher, size_t list, std::string &listing)>;
 
-std::string BitsText(float value)
-{
-    char text[48];
-    std::snprintf(text, sizeof text, "%s %.9g", fidelity::Hex32(fidelity::Bits(value)).c_str(),
-                  static_cast<double>(value));
-    return text;
-}
-
 std::string CalcText(float value)
 {
     char buffer[TEXT_BUFFER_SIZE];
@@ -48,6 +42,8 @@ bool Listed(size_t i, size_t list)
 
 void ExpectGolden(const char *corpus, const Corpus &run, const uint64_t *golden, size_t count)
 {
+    const std::string file = std::string("agreement-") + corpus + ".txt";
+    std::remove(file.c_str());
     fidelity::ChunkHasher hasher;
     std::string none;
     run(hasher, SIZE_MAX - kChunk, none);
@@ -58,10 +54,13 @@ void ExpectGolden(const char *corpus, const Corpus &run, const uint64_t *golden,
     fidelity::ChunkHasher again;
     std::string listing;
     run(again, begin, listing);
+    if (FILE *out = std::fopen(file.c_str(), "w")) {
+        std::fprintf(out, "%s %ld\n%s", corpus, first, listing.c_str());
+        std::fclose(out);
+    }
     ADD_FAILURE() << corpus << ": this build's results differ from the reference's golden hashes "
                   << "first in chunk " << first << " (inputs " << begin << " to "
-                  << begin + kChunk - 1 << "); this build gives:\n"
-                  << listing;
+                  << begin + kChunk - 1 << "); this build's results are in " << file;
 }
 
 TEST(Agreement, EntryTexts)
@@ -74,10 +73,10 @@ TEST(Agreement, EntryTexts)
             hasher.AddBits(value);
             hasher.EndInput();
             if (Listed(i, list))
-                listing += std::to_string(i) + ": \"" + text + "\" -> " + BitsText(value) + "\n";
+                listing += fidelity::EntryLine(i, text, value);
         }
     };
-    ExpectGolden("entry texts", run, fidelity::golden::kEntry, std::size(fidelity::golden::kEntry));
+    ExpectGolden("entries", run, fidelity::golden::kEntry, std::size(fidelity::golden::kEntry));
 }
 
 TEST(Agreement, Matrices)
@@ -90,30 +89,29 @@ TEST(Agreement, Matrices)
             hasher.AddBits(det);
             hasher.EndInput();
             if (Listed(i, list))
-                listing += std::to_string(i) + ": " + fidelity::Describe(m) + " -> " +
-                           BitsText(det) + "\n";
+                listing += fidelity::MatrixLine(i, m, det);
         }
     };
     ExpectGolden("matrices", run, fidelity::golden::kMatrix, std::size(fidelity::golden::kMatrix));
 }
 
-void FormatLine(uint32_t bits, size_t i, fidelity::ChunkHasher &hasher, size_t list,
-                std::string &listing)
+void FormatOne(uint32_t bits, size_t i, fidelity::ChunkHasher &hasher, size_t list,
+               std::string &listing)
 {
     std::string text = CalcText(fidelity::FromBits(bits));
     hasher.Add(text);
     hasher.EndInput();
     if (Listed(i, list))
-        listing += std::to_string(i) + ": " + fidelity::Hex32(bits) + " -> \"" + text + "\"\n";
+        listing += fidelity::FormatLine(i, bits, text);
 }
 
 TEST(Agreement, FormatStridedSubset)
 {
     Corpus run = [](fidelity::ChunkHasher &hasher, size_t list, std::string &listing) {
         for (size_t i = 0; i < fidelity::kFormatStridedCount; ++i)
-            FormatLine(fidelity::FormatStridedPattern(i), i, hasher, list, listing);
+            FormatOne(fidelity::FormatStridedPattern(i), i, hasher, list, listing);
     };
-    ExpectGolden("strided patterns", run, fidelity::golden::kFormatStrided,
+    ExpectGolden("strided", run, fidelity::golden::kFormatStrided,
                  std::size(fidelity::golden::kFormatStrided));
 }
 
@@ -122,9 +120,9 @@ TEST(Agreement, FormatBoundaries)
     Corpus run = [](fidelity::ChunkHasher &hasher, size_t list, std::string &listing) {
         std::vector<uint32_t> patterns = fidelity::FormatBoundaryPatterns();
         for (size_t i = 0; i < patterns.size(); ++i)
-            FormatLine(patterns[i], i, hasher, list, listing);
+            FormatOne(patterns[i], i, hasher, list, listing);
     };
-    ExpectGolden("boundary patterns", run, fidelity::golden::kFormatBoundaries,
+    ExpectGolden("boundaries", run, fidelity::golden::kFormatBoundaries,
                  std::size(fidelity::golden::kFormatBoundaries));
 }
 

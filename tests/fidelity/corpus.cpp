@@ -615,4 +615,19 @@ std::string Describe(const Matrix3 &m)
     return out;
 }
 
+std::string EntryLine(size_t i, const std::string &text, float value)
+{
+    return std::to_string(i) + ": \"" + text + "\" -> " + Hex32(ResultBits(value)) + "\n";
+}
+
+std::string MatrixLine(size_t i, const Matrix3 &m, float det)
+{
+    return std::to_string(i) + ": " + Describe(m) + " -> " + Hex32(ResultBits(det)) + "\n";
+}
+
+std::string FormatLine(size_t i, uint32_t bits, const std::string &text)
+{
+    return std::to_string(i) + ": " + Hex32(bits) + " -> \"" + text + "\"\n";
+}
+
 }  // namespace fidelity

@@ -112,6 +112,12 @@ long FirstDifferentChunk(const std::vector<uint64_t> &got, const uint64_t *want,
 std::string Hex32(uint32_t bits);
 std::string Describe(const Matrix3 &m);
 
+// Lines of a chunk listing, written alike by both builds so that the
+// Windows build's listing and the reference's can be compared line by line.
+std::string EntryLine(size_t i, const std::string &text, float value);
+std::string MatrixLine(size_t i, const Matrix3 &m, float det);
+std::string FormatLine(size_t i, uint32_t bits, const std::string &text);
+
 }  // namespace fidelity
 
 #endif
