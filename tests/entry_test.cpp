@@ -1,12 +1,12 @@
 // Entry syntax and conversion.
 #include "entry.h"
+#include "entry_model.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
 #include <cstring>
-#include <regex>
 #include <string>
 
 namespace
@@ -15,23 +15,6 @@ namespace
 EntryCheck Check(const std::string &text)
 {
     return CheckEntryText(text.c_str(), static_cast<int>(text.size()));
-}
-
-// The syntax stated another way: an optional minus sign, digits, at most one
-// point, and the text never starts with the point.
-EntryCheck ModelCheck(const std::string &text)
-{
-    static const std::regex syntax("-?[0-9]*(\\.[0-9]*)?");
-    if (text.empty())
-        return Empty;
-    if (text[0] == '.' || !std::regex_match(text, syntax))
-        return Invalid;
-    return Valid;
-}
-
-const char *Name(EntryCheck check)
-{
-    return check == Empty ? "Empty" : check == Invalid ? "Invalid" : "Valid";
 }
 
 std::string Hex(const std::string &text)
@@ -50,8 +33,8 @@ void ExpectModel(const std::string &text)
     EntryCheck got = Check(text);
     EntryCheck want = ModelCheck(text);
     if (got != want)
-        ADD_FAILURE() << "text bytes " << Hex(text) << ": expected " << Name(want) << ", got "
-                      << Name(got);
+        ADD_FAILURE() << "text bytes " << Hex(text) << ": expected " << CheckName(want) << ", got "
+                      << CheckName(got);
 }
 
 uint32_t Bits(float value)

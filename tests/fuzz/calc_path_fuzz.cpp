@@ -5,6 +5,7 @@
 // below catch a wrong verdict or a malformed result text.
 #include "determinant.h"
 #include "entry.h"
+#include "entry_model.h"
 
 #include <cmath>
 #include <cstdint>
@@ -21,34 +22,6 @@ namespace
 {
     std::fprintf(stderr, "calc_path_fuzz: %s\n", what.c_str());
     std::abort();
-}
-
-const char *Name(EntryCheck c)
-{
-    return c == Empty ? "Empty" : c == Invalid ? "Invalid" : "Valid";
-}
-
-bool Digit(unsigned char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// The entry grammar, walked as -? [0-9]* ( '.' [0-9]* )? with the text not
-// starting at the point.
-EntryCheck ModelCheck(const std::string &text)
-{
-    if (text.empty())
-        return Empty;
-    if (text[0] == '.')
-        return Invalid;
-    size_t i = text[0] == '-' ? 1 : 0;
-    while (i < text.size() && Digit(static_cast<unsigned char>(text[i])))
-        ++i;
-    if (i < text.size() && text[i] == '.')
-        ++i;
-    while (i < text.size() && Digit(static_cast<unsigned char>(text[i])))
-        ++i;
-    return i == text.size() ? Valid : Invalid;
 }
 
 // The result text is "Result: " and %g's layout with a three-digit exponent
@@ -77,13 +50,13 @@ void CheckResultText(float det, const char *buffer)
     if (negative != std::signbit(det))
         Fail(where + ": sign");
     size_t intBegin = i;
-    while (i < n.size() && Digit(static_cast<unsigned char>(n[i])))
+    while (i < n.size() && ModelDigit(n[i]))
         ++i;
     std::string whole = n.substr(intBegin, i - intBegin);
     std::string fraction;
     if (i < n.size() && n[i] == '.') {
         size_t begin = ++i;
-        while (i < n.size() && Digit(static_cast<unsigned char>(n[i])))
+        while (i < n.size() && ModelDigit(n[i]))
             ++i;
         fraction = n.substr(begin, i - begin);
         if (fraction.empty() || fraction.back() == '0')
@@ -94,9 +67,7 @@ void CheckResultText(float det, const char *buffer)
     int exponent;
     if (i < n.size()) {
         if (n.size() - i != 5 || n[i] != 'e' || (n[i + 1] != '+' && n[i + 1] != '-') ||
-            !Digit(static_cast<unsigned char>(n[i + 2])) ||
-            !Digit(static_cast<unsigned char>(n[i + 3])) ||
-            !Digit(static_cast<unsigned char>(n[i + 4])))
+            !ModelDigit(n[i + 2]) || !ModelDigit(n[i + 3]) || !ModelDigit(n[i + 4]))
             Fail(where + ": exponent is not a sign and three digits");
         exponent = std::atoi(n.c_str() + i + 2) * (n[i + 1] == '-' ? -1 : 1);
         if (whole.size() != 1 || whole[0] == '0' || fraction.size() > 5)
@@ -152,8 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         EntryCheck got = CheckEntryText(bare.data(), length);
         EntryCheck want = ModelCheck(field);
         if (got != want)
-            Fail("field " + std::to_string(k) + " \"" + field + "\": expected " + Name(want) +
-                 ", got " + Name(got));
+            Fail("field " + std::to_string(k) + " \"" + field + "\": expected " + CheckName(want) +
+                 ", got " + CheckName(got));
         if (got != Valid)
             return 0;
         std::vector<char> text(field.begin(), field.end());
