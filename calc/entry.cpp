@@ -15,6 +15,8 @@ EntryCheck CheckEntryText(const char *text, int length)
 {
     if (length == 0)
         return Empty;
+    if (length > ENTRY_TEXT_MAX)
+        return Invalid;
     int points = 0;
     for (int i = 0; i < length; ++i) {
         char c = text[i];
@@ -44,4 +46,18 @@ float ConvertEntry(const char *text)
     if (end == text)
         return 0.0f;
     return (float)value;
+}
+
+bool ReadMatrix(ReadEntryText read, void *context, char *buffer, Matrix3 *matrix, EntryFault *fault)
+{
+    for (int k = 0; k < 9; ++k) {
+        int length = read(k, buffer, context);
+        EntryCheck check = CheckEntryText(buffer, length);
+        if (check != Valid) {
+            *fault = EntryFault{k, check, length};
+            return false;
+        }
+        matrix->e[k] = ConvertEntry(buffer);
+    }
+    return true;
 }

@@ -1,19 +1,47 @@
 #ifndef QUOBRIX_ENTRY_H
 #define QUOBRIX_ENTRY_H
 
+#include "determinant.h"
+
 /* The fields are capped at 259 characters, so a field's text and its zero
    byte always fit the one buffer that every text of the dialog passes
-   through. */
+   through. A longer text can still arrive from outside the keyboard; it is
+   never a valid entry. */
 #define ENTRY_TEXT_MAX 259
 #define TEXT_BUFFER_SIZE (ENTRY_TEXT_MAX + 1)
+
+#define WARNING_EMPTY "Please fill all fields"
+#define WARNING_MALFORMED "You must enter floating-point or integer number"
 
 enum EntryCheck { Empty, Invalid, Valid };
 
 /* Optional leading '-', then digits with at most one '.', never at
-   position 0. No digits at all is still Valid. */
+   position 0. No digits at all is still Valid; a length above
+   ENTRY_TEXT_MAX is Invalid whatever the bytes. */
 EntryCheck CheckEntryText(const char *text, int length);
 
 /* Only for text that CheckEntryText found Valid. */
 float ConvertEntry(const char *text);
+
+/* Copies entry text k (0 to 8, in reading order) with its zero byte into
+   buffer, which holds TEXT_BUFFER_SIZE bytes, and returns its length in
+   bytes. A text longer than ENTRY_TEXT_MAX is not copied, but its length
+   is still returned. */
+typedef int (*ReadEntryText)(int k, char *buffer, void *context);
+
+/* The entry that stopped a calculation: its index in reading order,
+   Empty or Invalid, and its length. */
+struct EntryFault {
+    int index;
+    EntryCheck check;
+    int length;
+};
+
+/* Reads, checks and converts the nine texts in reading order, each one
+   before the next is read, so that the first empty or malformed text is
+   the one reported, whatever lies behind it. True when all nine gave an
+   entry of matrix; otherwise false, with the first faulty text in fault. */
+bool ReadMatrix(ReadEntryText read, void *context, char *buffer, Matrix3 *matrix,
+                EntryFault *fault);
 
 #endif

@@ -1,7 +1,7 @@
 // The entry syntax stated as a grammar, apart from the program's own
 // character-by-character rules: -? [0-9]* ( '.' [0-9]* )?, never starting
-// with the point. The unit tests and the fuzz target check the program
-// against it.
+// with the point, and no longer than a field holds. The unit tests and the
+// fuzz target check the program against it.
 #ifndef QUOBRIX_ENTRY_MODEL_H
 #define QUOBRIX_ENTRY_MODEL_H
 
@@ -18,7 +18,7 @@ inline EntryCheck ModelCheck(const std::string &text)
 {
     if (text.empty())
         return Empty;
-    if (text[0] == '.')
+    if (text.size() > ENTRY_TEXT_MAX || text[0] == '.')
         return Invalid;
     size_t i = text[0] == '-' ? 1 : 0;
     while (i < text.size() && ModelDigit(text[i]))

@@ -83,6 +83,8 @@ TEST(EntryCheck, LongerTexts)
         {"inf", Invalid},
         {"nan", Invalid},
         {digits259, Valid},
+        // Digits only, but longer than any field may hold.
+        {digits259 + "7", Invalid},
         {digits259.substr(0, 258) + "x", Invalid},
         {"-" + digits259.substr(1), Valid},
         {"12.5\xB2", Invalid},

@@ -109,9 +109,13 @@ HWND SetFocus(HWND hWnd)
 
 LRESULT SendDlgItemMessageA(HWND hDlg, int nIDDlgItem, UINT Msg, WPARAM wParam, LPARAM lParam)
 {
-    if (Control(hDlg, nIDDlgItem) == nullptr || Msg != EM_SETSEL)
+    StandInWindow *control = Control(hDlg, nIDDlgItem);
+    if (control == nullptr)
         return 0;
-    g_dialog.selection = {nIDDlgItem, static_cast<LPARAM>(wParam), lParam};
+    if (Msg == WM_GETTEXTLENGTH)
+        return static_cast<LRESULT>(control->text.size());
+    if (Msg == EM_SETSEL)
+        g_dialog.selection = {nIDDlgItem, static_cast<LPARAM>(wParam), lParam};
     return 0;
 }
 

@@ -19,6 +19,7 @@ typedef const char *LPCSTR;
 #define IDOK 1
 #define MB_OK 0x00000000u
 #define MB_ICONWARNING 0x00000030u
+#define WM_GETTEXTLENGTH 0x000Eu
 #define EM_SETSEL 0x00B1u
 #define EM_LIMITTEXT 0x00C5u
 
