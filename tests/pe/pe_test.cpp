@@ -1,6 +1,8 @@
 // The built executable as Windows sees it: headers, imported DLLs, size,
 // and the resources exactly as the dialog manager and the loader read them.
 //   pe_test.exe PATH\TO\Quobrix.exe
+#include "windows_path.h"
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -22,17 +24,6 @@ namespace
 {
 
 std::string g_exePath;
-
-// CTest hands over the build tree's Unix path; Wine maps the Unix root as
-// drive Z:.
-std::string WindowsPath(const char *path)
-{
-    std::string out = path;
-    if (!out.empty() && out[0] == '/')
-        out = "Z:" + out;
-    std::replace(out.begin(), out.end(), '/', '\\');
-    return out;
-}
 
 std::string Hex(uint32_t value)
 {
