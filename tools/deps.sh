@@ -12,7 +12,7 @@ for group in "$@"; do
     host) packages+=(cmake make g++ googletest libgtest-dev clang-format libmpfr-dev libgmp-dev) ;;
     win32)
         packages+=(cmake make g++-mingw-w64-i686 googletest wine wine32:i386 xvfb x11-apps
-            imagemagick)
+            imagemagick zip unzip)
         i386=yes
         ;;
     extra) packages+=(libmpfr-dev libgmp-dev clang libclang-rt-14-dev libbenchmark-dev) ;;
