@@ -31,7 +31,9 @@ cmp "$a/SHA256SUMS" "$b/SHA256SUMS" || fail "the two SHA256SUMS differ"
 (cd "$a" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match the zip"
 
 listing="$(unzip -Z1 "$a/$zip" | tr '\n' ' ')"
-want="Quobrix.exe $([ -f cli/CMakeLists.txt ] && echo 'quobrix-cli.exe ')README.txt LICENSE.txt "
+want="Quobrix.exe "
+[ -f cli/CMakeLists.txt ] && want+="quobrix-cli.exe "
+want+="README.txt LICENSE.txt "
 [ "$listing" = "$want" ] || fail "zip holds '$listing', expected '$want'"
 for exe in $want; do
     case "$exe" in *.exe)
@@ -41,9 +43,13 @@ for exe in $want; do
     esac
 done
 for text in README.txt LICENSE.txt; do
-    unzip -p "$a/$zip" "$text" | grep -qv $'\r$' && fail "$text has a line without CRLF"
+    if unzip -p "$a/$zip" "$text" | grep -qv $'\r$'; then
+        fail "$text has a line without CRLF"
+    fi
 done
-unzip -p "$a/$zip" README.txt | grep -q '@VERSION@' && fail "README.txt has an unfilled version"
+if unzip -p "$a/$zip" README.txt | grep -q '@VERSION@'; then
+    fail "README.txt has an unfilled version"
+fi
 
 touch "$work/a/stray-file"
 if (cd "$work/a" && tools/release.sh) >/dev/null 2>&1; then

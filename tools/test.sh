@@ -21,6 +21,9 @@ ctest --preset win32
 echo "== Reproducible Windows build"
 tools/check-reproducible.sh
 
+echo "== Release zip, made twice from two clones of the commit"
+tools/check-release.sh
+
 echo "== Fuzzing the calculation path (bounded)"
 # The reference and cross-build checks ran above as CTest tests of the host
 # and Windows trees; this adds the libFuzzer target for about a minute.
