@@ -15,7 +15,7 @@ static int ReadField(int k, char *buffer, void *)
     int length = (int)SendDlgItemMessageA(g_hMainDlg, id, WM_GETTEXTLENGTH, 0, 0);
     if (length > ENTRY_TEXT_MAX)
         return length;
-    return GetDlgItemTextA(g_hMainDlg, id, buffer, TEXT_BUFFER_SIZE);
+    return (int)GetDlgItemTextA(g_hMainDlg, id, buffer, TEXT_BUFFER_SIZE);
 }
 
 static void WarnAboutField(int id, const char *message)

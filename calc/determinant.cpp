@@ -1,16 +1,10 @@
 #include "determinant.h"
 
-#include <float.h>
+#include "build_guard.h"
+
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
-
-/* The rounding points below are what the user sees in the sixth digit. x87
-   extended precision would move them, so a build that evaluates in it must
-   not exist (on 32-bit x86 use -msse2 -mfpmath=sse). */
-#if !defined(FLT_EVAL_METHOD) || FLT_EVAL_METHOD != 0
-#error "floating point must be evaluated in its own type (FLT_EVAL_METHOD 0)"
-#endif
 
 #define EXPONENT_DIGITS 3
 

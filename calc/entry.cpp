@@ -1,5 +1,7 @@
 #include "entry.h"
 
+#include "build_guard.h"
+
 #include <ctype.h>
 #include <stdlib.h>
 

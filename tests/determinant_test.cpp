@@ -25,7 +25,7 @@ const char kMinusTen40[] = "-10000000000000000000000000000000000000000";
 Matrix3 FromTexts(const Texts &texts)
 {
     Matrix3 m;
-    for (int k = 0; k < 9; ++k)
+    for (size_t k = 0; k < 9; ++k)
         m.e[k] = ConvertEntry(texts[k]);
     return m;
 }
@@ -33,7 +33,7 @@ Matrix3 FromTexts(const Texts &texts)
 std::string Describe(const Texts &texts)
 {
     std::string out;
-    for (int k = 0; k < 9; ++k)
+    for (size_t k = 0; k < 9; ++k)
         out += std::string(texts[k]) + (k == 8 ? "" : k % 3 == 2 ? " / " : " ");
     return out;
 }
@@ -99,7 +99,7 @@ TEST(Determinant, RoundingPointsDecideTheDigits)
         (a[0] * (a[4] * a[8] - a[5] * a[7]) - a[3] * (a[1] * a[8] - a[2] * a[7])) +
         a[6] * (a[1] * a[5] - a[2] * a[4]);
     double d[9];
-    for (int k = 0; k < 9; ++k)
+    for (size_t k = 0; k < 9; ++k)
         d[k] = std::strtod(texts[k], nullptr);
     const double doubleEntries =
         (d[0] * (d[4] * d[8] - d[5] * d[7]) - d[3] * (d[1] * d[8] - d[2] * d[7])) +

@@ -21,8 +21,8 @@ std::string Hex(const std::string &text)
 {
     std::string out;
     char byte[4];
-    for (unsigned char c : text) {
-        std::snprintf(byte, sizeof byte, "%02X ", c);
+    for (char c : text) {
+        std::snprintf(byte, sizeof byte, "%02X ", static_cast<unsigned char>(c));
         out += byte;
     }
     return out.empty() ? "(empty)" : out;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds Quobrix.exe a second time, from a copy of the working tree at another
 # path and into another build directory, and checks that the result has the
-# same bytes as build/win32/Quobrix.exe (or that of another win32 build
-# directory given as argument).
+# same bytes as build/win32/Quobrix.exe (or that of another Windows build
+# directory given as argument, such as build/win32-clang). The second build
+# uses the preset named like the directory.
 #   tools/check-reproducible.sh [BUILD_DIR]
 # Exits 0 when the two are identical, 1 naming the first differing byte.
 set -euo pipefail
@@ -11,11 +12,12 @@ root="$(pwd)"
 
 ref_dir="$(realpath "${1:-build/win32}")"
 ref="$ref_dir/Quobrix.exe"
-src="$root/build/repro-src"
-bin="$root/build/win32-repro"
+preset="$(basename "$ref_dir")"
+src="$root/build/$preset-repro-src"
+bin="$root/build/$preset-repro"
 
 if [ ! -f "$ref_dir/CMakeCache.txt" ]; then
-    echo "check-reproducible: configure $ref_dir first (cmake --preset win32)" >&2
+    echo "check-reproducible: configure $ref_dir first (cmake --preset $preset)" >&2
     exit 2
 fi
 # The reference must match the working tree, or the comparison means nothing.
@@ -30,7 +32,7 @@ git ls-files -z --cached --others --exclude-standard | while IFS= read -r -d '' 
 done
 
 # Same preset (toolchain, build type, generator), another source and binary path.
-(cd "$src" && cmake --preset win32 -B "$bin" -DBUILD_TESTING=OFF >/dev/null)
+(cd "$src" && cmake --preset "$preset" -B "$bin" -DBUILD_TESTING=OFF >/dev/null)
 cmake --build "$bin" --target Quobrix --parallel >/dev/null
 
 if cmp -s "$ref" "$bin/Quobrix.exe"; then

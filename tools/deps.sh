@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the named builds need, when missing.
 #   tools/deps.sh host       native build and unit tests (MPFR for the reference arithmetic)
-#   tools/deps.sh win32      cross build, Wine, virtual display, screenshots
+#   tools/deps.sh win32      cross builds (g++ and clang), Wine, virtual display, screenshots
 #   tools/deps.sh extra      reference arithmetic, fuzzing, benchmark
 set -euo pipefail
 
@@ -11,7 +11,7 @@ for group in "$@"; do
     case "$group" in
     host) packages+=(cmake make g++ googletest libgtest-dev clang-format libmpfr-dev libgmp-dev) ;;
     win32)
-        packages+=(cmake make g++-mingw-w64-i686 googletest wine wine32:i386 xvfb x11-apps
+        packages+=(cmake make g++-mingw-w64-i686 clang googletest wine wine32:i386 xvfb x11-apps
             imagemagick zip unzip)
         i386=yes
         ;;

@@ -13,13 +13,20 @@ cmake --preset host
 cmake --build --preset host
 ctest --preset host
 
-echo "== Windows build and its unit tests under Wine"
-cmake --preset win32
-cmake --build --preset win32
-ctest --preset win32
+# The same Windows test set for both compilers: the guards, unit tests,
+# agreement with the golden hashes, the executable check, the stack
+# protector and the end-to-end suite. One tree after the other, so that
+# the end-to-end suite, which runs serially, has the machine to itself.
+for tree in win32 win32-clang; do
+    echo "== Windows build ($tree) and its tests under Wine"
+    cmake --preset "$tree"
+    cmake --build --preset "$tree"
+    ctest --preset "$tree"
+done
 
-echo "== Reproducible Windows build"
-tools/check-reproducible.sh
+echo "== Reproducible Windows builds"
+tools/check-reproducible.sh build/win32
+tools/check-reproducible.sh build/win32-clang
 
 echo "== Release zip, made twice from two clones of the commit"
 tools/check-release.sh

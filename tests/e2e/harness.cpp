@@ -34,7 +34,8 @@ std::string Show(const std::string &text)
 {
     std::string out = "\"";
     size_t shown = 0;
-    for (unsigned char c : text) {
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
         if (++shown > 40 && text.size() > 48) {
             out += "...\" (" + std::to_string(text.size()) + " characters)";
             return out;
@@ -105,7 +106,8 @@ LONG Normalise(int value, int extent)
 void TypeText(const std::string &text)
 {
     std::vector<INPUT> inputs;
-    for (unsigned char c : text) {
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
         SHORT scan = c < 0x80 ? VkKeyScanA(static_cast<char>(c)) : -1;
         if (scan == -1 || (HIBYTE(scan) & ~1) != 0) {
             // No key on the layout (such as an accented letter): the

@@ -43,7 +43,7 @@ void ExpectTypedResults(const std::vector<std::pair<Texts, std::string>> &cases)
         }
         EXPECT_EQ(app.Label(), want) << "entries " << Describe(texts);
         for (int k = 0; k < 9; ++k)
-            EXPECT_EQ(app.Text(1001 + k), texts[k])
+            EXPECT_EQ(app.Text(1001 + k), texts[static_cast<size_t>(k)])
                 << "field " << 1001 + k << " changed by Calculate, entries " << Describe(texts);
     }
 }

@@ -78,7 +78,8 @@ void ExpectWarning(Quobrix &app, const Texts &texts, const char *message, int fa
         << where << ": after " << method << " the focus is on " << app.FocusName()
         << ", expected field " << faulty;
     if (std::string(message) == kNumber) {
-        const DWORD want = MAKELONG(0, texts[static_cast<size_t>(faulty - 1001)].size());
+        const auto want =
+            static_cast<DWORD>(MAKELONG(0, texts[static_cast<size_t>(faulty - 1001)].size()));
         EXPECT_TRUE(e2e::WaitFor([&] { return app.Selection(faulty) == want; }, 3000))
             << where << ": selection in field " << faulty << " is " << LOWORD(app.Selection(faulty))
             << ".." << HIWORD(app.Selection(faulty)) << ", expected the whole text 0.."

@@ -205,9 +205,12 @@ float RandomPositiveSingle(SplitMix64 &rng)
     case 2:  // the top binades
         bits = 0x7F000000u + static_cast<uint32_t>(rng.Next()) % 0x00800000u;
         break;
-    default:  // 2^-20 .. 2^30
-        bits = ((107u + rng.Below(50)) << 23) | (static_cast<uint32_t>(rng.Next()) & 0x7FFFFFu);
+    default: {  // 2^-20 .. 2^30
+        uint32_t exponent = 107u + rng.Below(50);
+        uint32_t significand = static_cast<uint32_t>(rng.Next()) & 0x7FFFFFu;
+        bits = (exponent << 23) | significand;
         break;
+    }
     }
     return FromBits(bits);
 }
@@ -239,7 +242,9 @@ std::string NearHalfway(SplitMix64 &rng, double halfway)
         break;
     }
     }
-    return Render(d, negative, rng.OneIn(8) ? static_cast<int>(1 + rng.Below(3)) : 0, rng.OneIn(4));
+    bool trailingPoint = rng.OneIn(4);
+    int pad = rng.OneIn(8) ? static_cast<int>(1 + rng.Below(3)) : 0;
+    return Render(d, negative, pad, trailingPoint);
 }
 
 std::string NearSingle(SplitMix64 &rng)
@@ -341,7 +346,9 @@ std::string NextEntryText(SplitMix64 &rng)
         Decimal d{digits, static_cast<int>(rng.Below(2) ? 30 + rng.Below(230) : 0)};
         if (d.point == 0)
             d.point = -static_cast<int>(30 + rng.Below(220));
-        return Render(d, rng.OneIn(2), 0, rng.OneIn(3));
+        bool trailingPoint = rng.OneIn(3);
+        bool negative = rng.OneIn(2);
+        return Render(d, negative, 0, trailingPoint);
     }
     }
 }
@@ -467,8 +474,8 @@ void Fill(SplitMix64 &rng, uint32_t family, float *a)
     case 3: {  // exactly singular: a repeated, scaled or zero row or column
         for (int k = 0; k < 9; ++k)
             a[k] = rng.OneIn(2) ? ShortDecimal(rng) : Scaled(rng, -20, 20);
-        int from = static_cast<int>(rng.Below(3)),
-            to = (from + 1 + static_cast<int>(rng.Below(2))) % 3;
+        int from = static_cast<int>(rng.Below(3));
+        int to = (from + 1 + static_cast<int>(rng.Below(2))) % 3;
         float scale = rng.OneIn(3) ? 0.0f : static_cast<float>(1 << rng.Below(4));
         for (int k = 0; k < 3; ++k) {
             if (rng.OneIn(2))

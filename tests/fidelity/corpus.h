@@ -1,7 +1,9 @@
 // Seeded inputs for the fidelity checks, generated the same way by the Linux
 // and the Windows build: a PRNG of our own and integer or plain IEEE
 // arithmetic only, never a library distribution or conversion whose
-// behaviour could differ between C libraries.
+// behaviour could differ between C libraries. Every draw is a statement of
+// its own: the order of two draws in one call or expression is the
+// compiler's choice, and g++ and clang choose differently.
 #ifndef QUOBRIX_FIDELITY_CORPUS_H
 #define QUOBRIX_FIDELITY_CORPUS_H
 

@@ -442,7 +442,7 @@ std::string Seen(const std::vector<unsigned char> &data, const TemplateWriter::F
     if (field.text) {
         std::string text = "\"";
         for (size_t at = field.offset; at + 1 < data.size(); at += 2) {
-            const unsigned code = data[at] | (data[at + 1] << 8);
+            const auto code = static_cast<unsigned>(data[at] | (data[at + 1] << 8));
             if (code == 0)
                 return text + "\"";
             text += code < 0x80 ? static_cast<char>(code) : '?';
