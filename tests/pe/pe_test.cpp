@@ -174,10 +174,10 @@ TEST_F(ExeFile, ImportsOnlySystemDlls)
                               << " bytes";
 }
 
-TEST_F(ExeFile, IsUnder100Kilobytes)
+TEST_F(ExeFile, IsAtMost64Kilobytes)
 {
-    EXPECT_LT(bytes_.size(), 100u * 1024u)
-        << g_exePath << ": expected under 102400 bytes, seen " << bytes_.size();
+    EXPECT_LE(bytes_.size(), 64u * 1024u)
+        << g_exePath << ": expected at most 65536 bytes, seen " << bytes_.size();
 }
 
 // ---------------------------------------------------------------------------
