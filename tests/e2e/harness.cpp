@@ -113,9 +113,12 @@ std::wstring Wide(const std::string &text)
 
 std::string Ansi(const std::wstring &text)
 {
-    std::string out(text.size() * 2, '\0');
-    const int n = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
-                                      out.data(), static_cast<int>(out.size()), nullptr, nullptr);
+    const int size = static_cast<int>(text.size());
+    std::string out(static_cast<size_t>(WideCharToMultiByte(CP_ACP, 0, text.data(), size, nullptr,
+                                                            0, nullptr, nullptr)),
+                    '\0');
+    const int n = WideCharToMultiByte(CP_ACP, 0, text.data(), size, out.data(),
+                                      static_cast<int>(out.size()), nullptr, nullptr);
     out.resize(n > 0 ? static_cast<size_t>(n) : 0);
     return out;
 }

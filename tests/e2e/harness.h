@@ -5,7 +5,7 @@
 // What holds under Wine, and so what the harness relies on:
 // - The suite runs on a Wine virtual desktop (tools/e2e.sh): without it Wine
 //   draws no captions and message boxes close slowly; with it every window
-//   lives on one 1024x768 desktop that the driver's SendInput reaches.
+//   lives on one desktop, as large as the screen, that SendInput reaches.
 // - A newly shown Quobrix window becomes the foreground window by itself;
 //   the harness waits for that (and for a warning box to become the
 //   foreground) before it types, because keystrokes go to the foreground

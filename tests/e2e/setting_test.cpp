@@ -45,29 +45,32 @@ TEST(Setting, ThePlatformReportsWhatTheScriptSetUp)
                 version.c_str(), GetACP(), ScreenDpi(LOGPIXELSX), GetSystemMetrics(SM_CXSCREEN),
                 GetSystemMetrics(SM_CYSCREEN));
 
-    // What is checked, what the script set up (empty: left as Wine has
-    // it), and what the platform reports.
+    // What is checked, what the script set up, what the platform reports,
+    // and whether the script may leave it as Wine has it (no value).
     struct Row {
         const char *what;
         std::string want;
         std::string seen;
+        bool may_be_left;
     };
     const Row rows[] = {
-        {"Windows version (RtlGetVersion)", Environment("QUOBRIX_SETTING_VERSION"), version},
+        {"Windows version (RtlGetVersion)", Environment("QUOBRIX_SETTING_VERSION"), version, true},
         {"ANSI code page (GetACP)", Environment("QUOBRIX_SETTING_CODEPAGE"),
-         std::to_string(GetACP())},
+         std::to_string(GetACP()), false},
         {"horizontal DPI (LOGPIXELSX)", Environment("QUOBRIX_SETTING_DPI"),
-         std::to_string(ScreenDpi(LOGPIXELSX))},
+         std::to_string(ScreenDpi(LOGPIXELSX)), false},
         {"vertical DPI (LOGPIXELSY)", Environment("QUOBRIX_SETTING_DPI"),
-         std::to_string(ScreenDpi(LOGPIXELSY))},
+         std::to_string(ScreenDpi(LOGPIXELSY)), false},
         {"screen size (SM_CXSCREEN x SM_CYSCREEN)", Environment("QUOBRIX_SETTING_SCREEN"),
          std::to_string(GetSystemMetrics(SM_CXSCREEN)) + "x" +
-             std::to_string(GetSystemMetrics(SM_CYSCREEN))},
+             std::to_string(GetSystemMetrics(SM_CYSCREEN)),
+         false},
     };
     for (const Row &row : rows) {
-        if (row.what == rows[0].what && row.want.empty())
+        if (row.want.empty()) {
+            EXPECT_TRUE(row.may_be_left) << name << ": the script passed no " << row.what;
             continue;
-        EXPECT_FALSE(row.want.empty()) << name << ": the script passed no " << row.what;
+        }
         EXPECT_EQ(row.seen, row.want) << name << ": " << row.what;
     }
 }
