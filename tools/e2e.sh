@@ -69,14 +69,18 @@ mkdir -p "$out"
 export QUOBRIX_E2E_OUTPUT="$out"
 
 # Wine takes the system locale from the Unix one. Other locales than
-# C.UTF-8 are compiled into the build tree once, so nothing outside it
-# changes and no root is needed.
+# C.UTF-8 are compiled into the build tree once (and moved into place
+# whole), so nothing outside it changes and no root is needed.
 if [ "$locale" != C.UTF-8 ]; then
     export LOCPATH="$build/locale"
     (
         flock 9
-        [ -d "$LOCPATH/$locale" ] ||
-            mkdir -p "$LOCPATH" && localedef -i "${locale%%.*}" -f "${locale#*.}" "$LOCPATH/$locale"
+        if [ ! -d "$LOCPATH/$locale" ]; then
+            rm -rf "$LOCPATH/$locale.new"
+            mkdir -p "$LOCPATH"
+            localedef -i "${locale%%.*}" -f "${locale#*.}" "$LOCPATH/$locale.new"
+            mv "$LOCPATH/$locale.new" "$LOCPATH/$locale"
+        fi
     ) 9>"$build/locale.lock"
 fi
 export LANG="$locale" LC_ALL="$locale"
