@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the named builds need, when missing.
 #   tools/deps.sh host       native build and unit tests (MPFR for the reference arithmetic)
-#   tools/deps.sh win32      cross builds (g++ and clang), Wine, virtual display, screenshots
+#   tools/deps.sh win32      cross builds (g++ and clang), Wine, virtual display, screenshots,
+#                            locales and fonts, release zip
 #   tools/deps.sh extra      reference arithmetic, fuzzing, benchmark
 set -euo pipefail
 
@@ -11,8 +12,10 @@ for group in "$@"; do
     case "$group" in
     host) packages+=(cmake make g++ googletest libgtest-dev clang-format libmpfr-dev libgmp-dev) ;;
     win32)
+        # locales: the Japanese and Russian settings of the end-to-end
+        # tests; the IPA font draws Japanese and Latin text in screenshots.
         packages+=(cmake make g++-mingw-w64-i686 clang googletest wine wine32:i386 xvfb x11-apps
-            imagemagick zip unzip)
+            imagemagick locales fonts-ipafont-gothic zip unzip)
         i386=yes
         ;;
     extra) packages+=(libmpfr-dev libgmp-dev clang libclang-rt-14-dev libbenchmark-dev) ;;

@@ -17,19 +17,22 @@ export LANG=C.UTF-8
 
 XVFB_PID=""
 
-# Creates the prefix once: wineboot, then the virtual desktop as its
-# default. The server is restarted because the desktop that wineboot
-# started is not a virtual one.
+# Creates the prefix once (wineboot, with the virtual desktop as its
+# default), sets the desktop to QUOBRIX_SCREEN and runs any further
+# registry file given, then restarts the server: the desktop that wineboot
+# started is not a virtual one, and settings are read at start-up.
 wine_gui_prefix() {
-    [ -f "$WINEPREFIX/.quobrix-desktop" ] && return 0
-    mkdir -p "$WINEPREFIX"
-    timeout 180 wine wineboot -i
-    timeout 60 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
+    if [ ! -f "$WINEPREFIX/.quobrix-desktop" ]; then
+        mkdir -p "$WINEPREFIX"
+        timeout 180 wine wineboot -i
+        timeout 60 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
+        touch "$WINEPREFIX/.quobrix-desktop"
+    fi
     timeout 60 wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default \
         /d "$QUOBRIX_SCREEN" /f >/dev/null
+    [ $# -gt 0 ] && timeout 60 wine regedit /S "$@"
     wineserver -k || true
     timeout 60 wineserver -w || true
-    touch "$WINEPREFIX/.quobrix-desktop"
 }
 
 # Starts a private Xvfb on a free display number and exports DISPLAY.

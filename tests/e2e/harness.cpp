@@ -37,7 +37,7 @@ std::string Show(const std::string &text)
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
         if (++shown > 40 && text.size() > 48) {
-            out += "...\" (" + std::to_string(text.size()) + " characters)";
+            out += "...\" (" + std::to_string(text.size()) + " bytes)";
             return out;
         }
         if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
@@ -103,20 +103,42 @@ LONG Normalise(int value, int extent)
 
 }  // namespace
 
+std::wstring Wide(const std::string &text)
+{
+    std::wstring out(text.size(), L'\0');
+    const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
+                                      out.data(), static_cast<int>(out.size()));
+    out.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    return out;
+}
+
+std::string Ansi(const std::wstring &text)
+{
+    const int size = static_cast<int>(text.size());
+    std::string out(static_cast<size_t>(WideCharToMultiByte(CP_ACP, 0, text.data(), size, nullptr,
+                                                            0, nullptr, nullptr)),
+                    '\0');
+    const int n = WideCharToMultiByte(CP_ACP, 0, text.data(), size, out.data(),
+                                      static_cast<int>(out.size()), nullptr, nullptr);
+    out.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    return out;
+}
+
 void TypeText(const std::string &text)
 {
+    TypeCharacters(Wide(text));
+}
+
+void TypeCharacters(const std::wstring &text)
+{
     std::vector<INPUT> inputs;
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        SHORT scan = c < 0x80 ? VkKeyScanA(static_cast<char>(c)) : -1;
+    for (wchar_t c : text) {
+        SHORT scan = c < 0x80 ? VkKeyScanW(c) : -1;
         if (scan == -1 || (HIBYTE(scan) & ~1) != 0) {
             // No key on the layout (such as an accented letter): the
             // platform's own path for typed characters without a key.
-            wchar_t wide = 0;
-            char byte = static_cast<char>(c);
-            MultiByteToWideChar(CP_ACP, 0, &byte, 1, &wide, 1);
-            inputs.push_back(UnicodeInput(wide, false));
-            inputs.push_back(UnicodeInput(wide, true));
+            inputs.push_back(UnicodeInput(c, false));
+            inputs.push_back(UnicodeInput(c, true));
             continue;
         }
         const WORD vk = LOBYTE(scan);
@@ -310,7 +332,13 @@ HWND Quobrix::OwnedPopup() const
 
 bool Quobrix::Enter(int id, const std::string &text, std::string *why)
 {
+    return EnterCharacters(id, Wide(text), why);
+}
+
+bool Quobrix::EnterCharacters(int id, const std::wstring &typed, std::string *why)
+{
     HWND field = item(id);
+    const std::string text = Ansi(typed);
     if (Focus() != field) {
         ClickCenter(field);
         if (!WaitFor([&] { return Focus() == field; })) {
@@ -326,7 +354,7 @@ bool Quobrix::Enter(int id, const std::string &text, std::string *why)
         PressCombo(VK_SHIFT, VK_HOME);
         PressKey(VK_DELETE);
     }
-    TypeText(text);
+    TypeCharacters(typed);
     if (!WaitFor([&] { return TextOf(field) == text; })) {
         *why = "typed " + Show(text) + " into field " + std::to_string(id) + ", it shows " +
                Show(TextOf(field));
@@ -378,6 +406,11 @@ DWORD Quobrix::WaitExit(DWORD timeout_ms) const
 
 std::string HostDirectory()
 {
+    // tools/e2e.sh gives each setting a directory of its own: settings run
+    // side by side, and their drivers' process ids can be the same.
+    const std::string out = Environment("QUOBRIX_E2E_OUTPUT");
+    if (!out.empty())
+        return out;
     char path[MAX_PATH];
     DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
     std::string self(path, n);
@@ -391,9 +424,9 @@ std::string HostDirectory()
     char *unix_path = to_unix(wide.c_str());
     if (unix_path == nullptr)
         return "";
-    std::string out(unix_path);
+    std::string out_path(unix_path);
     HeapFree(GetProcessHeap(), 0, unix_path);
-    return out;
+    return out_path;
 }
 
 std::string HostSourceRoot()
@@ -563,6 +596,47 @@ MessageBoxView ReadMessageBox(HWND box)
         }
     }
     return view;
+}
+
+namespace
+{
+
+std::string g_ok_text;
+
+// A message box's buttons have their texts once WM_INITDIALOG returns, and
+// a box that ends there is never shown.
+LRESULT CALLBACK EndBoxAfterInit(int code, WPARAM wparam, LPARAM lparam)
+{
+    const auto *message = reinterpret_cast<const CWPRETSTRUCT *>(lparam);
+    if (code == HC_ACTION && message->message == WM_INITDIALOG) {
+        char text[64];
+        const int n = GetDlgItemTextA(message->hwnd, IDOK, text, sizeof text);
+        g_ok_text.assign(text, n > 0 ? static_cast<size_t>(n) : 0);
+        EndDialog(message->hwnd, IDOK);
+    }
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+}  // namespace
+
+const std::string &OkButtonText()
+{
+    static bool read = false;
+    if (!read) {
+        HHOOK hook =
+            SetWindowsHookExA(WH_CALLWNDPROCRET, EndBoxAfterInit, nullptr, GetCurrentThreadId());
+        MessageBoxA(nullptr, "probe", "probe", MB_OK | MB_ICONWARNING);
+        UnhookWindowsHookEx(hook);
+        read = true;
+    }
+    return g_ok_text;
+}
+
+std::string Environment(const char *name)
+{
+    char value[512];
+    const DWORD n = GetEnvironmentVariableA(name, value, sizeof value);
+    return n > 0 && n < sizeof value ? std::string(value, n) : std::string();
 }
 
 std::string ControlName(HWND dialog, HWND control)

@@ -5,7 +5,7 @@
 // What holds under Wine, and so what the harness relies on:
 // - The suite runs on a Wine virtual desktop (tools/e2e.sh): without it Wine
 //   draws no captions and message boxes close slowly; with it every window
-//   lives on one 1024x768 desktop that the driver's SendInput reaches.
+//   lives on one desktop, as large as the screen, that SendInput reaches.
 // - A newly shown Quobrix window becomes the foreground window by itself;
 //   the harness waits for that (and for a warning box to become the
 //   foreground) before it types, because keystrokes go to the foreground
@@ -50,9 +50,21 @@ std::string Show(const std::string &text);
 std::string TextOf(HWND window);
 std::string ClassOf(HWND window);
 
+// Text between the system code page and UTF-16, converted as the
+// platform converts it (a character outside the code page becomes what
+// the code page's table maps it to).
+std::wstring Wide(const std::string &text);
+std::string Ansi(const std::wstring &text);
+// Length in characters, as edit controls count positions.
+inline size_t Characters(const std::string &text)
+{
+    return Wide(text).size();
+}
+
 // Keyboard and mouse input through SendInput.
 void TypeText(const std::string &text);  // system code page bytes
-void PressKey(WORD vk);                  // down and up
+void TypeCharacters(const std::wstring &text);
+void PressKey(WORD vk);  // down and up
 void PressCombo(WORD modifier, WORD vk);
 void ClickAt(int x, int y);  // screen coordinates
 void ClickCenter(HWND window);
@@ -95,6 +107,9 @@ class Quobrix
     // Clicks into field id, waits for the focus, replaces its text by
     // typing and waits until the field shows it. False with a reason.
     bool Enter(int id, const std::string &text, std::string *why);
+    // The same for characters, which the field holds as the system code
+    // page converts them (Ansi).
+    bool EnterCharacters(int id, const std::wstring &typed, std::string *why);
     // Enter() for the nine fields 1001..1009 in order.
     bool EnterAll(const std::vector<std::string> &texts, std::string *why);
     // Clicks Calculate (by mouse).
@@ -128,6 +143,14 @@ struct MessageBoxView {
 };
 MessageBoxView ReadMessageBox(HWND box);
 
+// The text of the OK button in this setting's message boxes (Wine's are
+// localised), read from a box that the driver opens and ends unseen.
+const std::string &OkButtonText();
+
+// A variable of the environment that tools/e2e.sh starts the driver in;
+// empty when unset.
+std::string Environment(const char *name);
+
 // What the box shows inside its icon control: whether the picture holds
 // the yellow of the warning triangle and not the red of the error icon or
 // the blue of the information and question icons, and the counts for a
@@ -146,7 +169,8 @@ IconColours ReadIconColours(HWND box, const RECT &icon);
 // with a reason when it fails or does not finish in time.
 bool RunHostShell(const std::string &command, std::string *why);
 
-// The host path of the driver's own directory, for files it writes.
+// The host path of the directory for the files the driver writes: the
+// one tools/e2e.sh names for the setting, else the driver's own.
 std::string HostDirectory();
 // The host path of the source tree (for tools/winenv.sh).
 std::string HostSourceRoot();

@@ -1,10 +1,14 @@
 // Warning boxes for empty and malformed fields: what they show, who owns
 // them, and where the focus and selection land once the user dismisses
 // them.
+#include "determinant.h"
+#include "entry.h"
+#include "entry_model.h"
 #include "harness.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -45,7 +49,8 @@ void ExpectWarning(Quobrix &app, const Texts &texts, const char *message, int fa
     EXPECT_EQ(view.text, message) << where;
     EXPECT_EQ(view.caption, "Warning") << where;
     EXPECT_EQ(view.owner, app.dialog()) << where << ": box not owned by the main dialog";
-    EXPECT_EQ(view.buttons, std::vector<std::string>{"OK"}) << where << ": buttons";
+    EXPECT_FALSE(e2e::OkButtonText().empty()) << "no text read from a message box's OK button";
+    EXPECT_EQ(view.buttons, std::vector<std::string>{e2e::OkButtonText()}) << where << ": buttons";
     EXPECT_EQ(view.button_ids, std::vector<int>{IDOK}) << where << ": button identifiers";
     EXPECT_TRUE(view.has_icon) << where << ": no icon";
     if (view.has_icon) {
@@ -78,8 +83,9 @@ void ExpectWarning(Quobrix &app, const Texts &texts, const char *message, int fa
         << where << ": after " << method << " the focus is on " << app.FocusName()
         << ", expected field " << faulty;
     if (std::string(message) == kNumber) {
-        const auto want =
-            static_cast<DWORD>(MAKELONG(0, texts[static_cast<size_t>(faulty - 1001)].size()));
+        // Edit controls count positions in characters.
+        const auto want = static_cast<DWORD>(
+            MAKELONG(0, e2e::Characters(texts[static_cast<size_t>(faulty - 1001)])));
         EXPECT_TRUE(e2e::WaitFor([&] { return app.Selection(faulty) == want; }, 3000))
             << where << ": selection in field " << faulty << " is " << LOWORD(app.Selection(faulty))
             << ".." << HIWORD(app.Selection(faulty)) << ", expected the whole text 0.."
@@ -137,7 +143,7 @@ TEST(Warnings, FirstFaultyFieldInReadingOrder)
 TEST(Warnings, MalformedEntries)
 {
     const char *const malformed[] = {
-        ".5", "1.2.3", "+5", "5-", "--5", "1e5", "1,5", "0x1A", "inf", "1 5", "1\xE9", "-5 ",
+        ".5", "1.2.3", "+5", "5-", "--5", "1e5", "1,5", "0x1A", "inf", "1 5", "-5 ",
     };
     Quobrix app;
     ASSERT_TRUE(app.started()) << app.failure();
@@ -159,6 +165,51 @@ TEST(Warnings, MalformedEntries)
                       n++ % 2 == 0 ? Dismiss::ClickOk : Dismiss::Enter);
         if (HasFatalFailure())
             return;
+    }
+}
+
+// Characters typed that have no key on the layout. The field holds them as
+// the system code page has them: the character itself, a look-alike (which
+// can be a digit), '?', or two bytes in a double-byte code page. So the
+// outcome follows from the text the platform makes of them: the malformed
+// warning unless it is a valid entry of at most 259 bytes, and then its
+// value as the label. The last case, 258 digits and a full-width digit, is
+// 259 characters, which the field accepts; it is 260 bytes where the
+// full-width digit takes two.
+TEST(Warnings, TypedCharactersOutsideAscii)
+{
+    const std::wstring typed[] = {
+        L"1\u00E9", L"1\u00B2", L"\uFF15",  L"-\u00BD",
+        L"1\u00A0", L"\u22125", L"3\u0436", std::wstring(258, L'1') + L"\uFF11",
+    };
+    Quobrix app;
+    ASSERT_TRUE(app.started()) << app.failure();
+    std::string why;
+    Texts texts = {"", "0", "0", "0", "1", "0", "0", "0", "1"};
+    int n = 0;
+    for (const std::wstring &characters : typed) {
+        texts[0] = e2e::Ansi(characters);
+        ASSERT_TRUE(app.EnterAll({"", "0", "0", "0", "1", "0", "0", "0", "1"}, &why)) << why;
+        ASSERT_TRUE(app.EnterCharacters(1001, characters, &why)) << why;
+        std::printf("[ typed    ] %zu characters arrive as %zu bytes %s\n", characters.size(),
+                    texts[0].size(), Show(texts[0]).c_str());
+        if (ModelCheck(texts[0]) != Valid) {
+            ExpectWarning(app, texts, kNumber, 1001,
+                          n++ % 2 == 0 ? Dismiss::Enter : Dismiss::ClickOk);
+            if (HasFatalFailure())
+                return;
+            continue;
+        }
+        Matrix3 m{};
+        m.e[0] = ConvertEntry(texts[0].c_str());
+        m.e[4] = m.e[8] = 1;
+        char want[TEXT_BUFFER_SIZE];
+        FormatResult(ComputeDeterminant(&m), want, sizeof want);
+        ASSERT_TRUE(app.CalculateAndSettle(&why)) << why;
+        HWND box = app.OwnedPopup();
+        ASSERT_EQ(box, nullptr) << "entries " << Describe(texts) << ": a warning box opened: "
+                                << Show(e2e::ReadMessageBox(box).text);
+        EXPECT_EQ(app.Label(), want) << "entries " << Describe(texts);
     }
 }
 

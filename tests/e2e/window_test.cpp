@@ -104,11 +104,14 @@ class DialogUnits
             DestroyWindow(dialog_);
     }
     bool ok() const { return dialog_ != nullptr; }
+    // The platform converts a control's position and its size each on its
+    // own, so the right edge is the converted x plus the converted width
+    // (which differ from the converted x + cx at some DPIs).
     RECT Map(int x, int y, int cx, int cy) const
     {
-        RECT r{x, y, x + cx, y + cy};
+        RECT r{x, y, cx, cy};
         MapDialogRect(dialog_, &r);
-        return r;
+        return RECT{r.left, r.top, r.left + r.right, r.top + r.bottom};
     }
 
   private:
