@@ -610,8 +610,8 @@ LRESULT CALLBACK EndBoxAfterInit(int code, WPARAM wparam, LPARAM lparam)
     const auto *message = reinterpret_cast<const CWPRETSTRUCT *>(lparam);
     if (code == HC_ACTION && message->message == WM_INITDIALOG) {
         char text[64];
-        const int n = GetDlgItemTextA(message->hwnd, IDOK, text, sizeof text);
-        g_ok_text.assign(text, n > 0 ? static_cast<size_t>(n) : 0);
+        const auto n = GetDlgItemTextA(message->hwnd, IDOK, text, sizeof text);
+        g_ok_text.assign(text, n);
         EndDialog(message->hwnd, IDOK);
     }
     return CallNextHookEx(nullptr, code, wparam, lparam);
