@@ -212,6 +212,22 @@ BOOL CALLBACK FindOther(HWND window, LPARAM param)
     return TRUE;
 }
 
+struct CollectContext {
+    DWORD pid;
+    HWND exclude;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectOthers(HWND window, LPARAM param)
+{
+    auto *ctx = reinterpret_cast<CollectContext *>(param);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (pid == ctx->pid && window != ctx->exclude && IsWindowVisible(window))
+        ctx->found.push_back(window);
+    return TRUE;
+}
+
 }  // namespace
 
 Quobrix::Quobrix(const Options &options)
@@ -304,6 +320,20 @@ HWND Quobrix::OwnedPopup() const
     FindContext ctx{info_.dwProcessId, dialog_, nullptr};
     EnumWindows(FindOther, reinterpret_cast<LPARAM>(&ctx));
     return ctx.found;
+}
+
+std::vector<HWND> Quobrix::Popups() const
+{
+    CollectContext ctx{info_.dwProcessId, dialog_, {}};
+    EnumWindows(CollectOthers, reinterpret_cast<LPARAM>(&ctx));
+    return ctx.found;
+}
+
+bool Quobrix::SetText(int id, const std::string &text) const
+{
+    DWORD_PTR ignored;
+    return SendMessageTimeoutA(item(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
+                               SMTO_ABORTIFHUNG, kWaitMs, &ignored) != 0;
 }
 
 bool Quobrix::Enter(int id, const std::string &text, std::string *why)

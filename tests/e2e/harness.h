@@ -91,6 +91,12 @@ class Quobrix
     // The program's top-level windows other than the main dialog, such as
     // a warning box; null when there is none.
     HWND OwnedPopup() const;
+    // All of them, to count boxes.
+    std::vector<HWND> Popups() const;
+
+    // Sets field id's text with WM_SETTEXT, as an outside program can, past
+    // the text limit too. False when the program does not answer.
+    bool SetText(int id, const std::string &text) const;
 
     // Clicks into field id, waits for the focus, replaces its text by
     // typing and waits until the field shows it. False with a reason.
