@@ -404,16 +404,12 @@ DWORD Quobrix::WaitExit(DWORD timeout_ms) const
     return code;
 }
 
-std::string HostDirectory()
+static std::string UnixPath(const std::string &windows)
 {
-    char path[MAX_PATH];
-    DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
-    std::string self(path, n);
-    self = self.substr(0, self.find_last_of("\\/"));
     using ToUnix = char *(CDECL *)(LPCWSTR);
     auto to_unix = reinterpret_cast<ToUnix>(reinterpret_cast<void *>(
         GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-    std::wstring wide(self.begin(), self.end());
+    std::wstring wide(windows.begin(), windows.end());
     if (to_unix == nullptr)
         return "";
     char *unix_path = to_unix(wide.c_str());
@@ -422,6 +418,27 @@ std::string HostDirectory()
     std::string out(unix_path);
     HeapFree(GetProcessHeap(), 0, unix_path);
     return out;
+}
+
+std::string HostDirectory()
+{
+    char path[MAX_PATH];
+    DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
+    std::string self(path, n);
+    return UnixPath(self.substr(0, self.find_last_of("\\/")));
+}
+
+// The host path of this Wine prefix's temporary folder, for scratch files
+// named after the driver's process id: drivers in other prefixes, run at
+// the same time from the same build tree, get the same process ids.
+static std::string HostScratchDirectory()
+{
+    char path[MAX_PATH];
+    DWORD n = GetTempPathA(sizeof path, path);
+    if (n == 0 || n >= sizeof path)
+        return "";
+    std::string temp(path, n);
+    return UnixPath(temp.substr(0, temp.find_last_not_of("\\") + 1));
 }
 
 std::string HostSourceRoot()
@@ -439,12 +456,12 @@ static std::string DosPath(const std::string &host)
     return out;
 }
 
-bool RunHostShell(const std::string &command, std::string *why)
+bool RunHostShell(const std::string &command, std::string *why, std::string *output)
 {
     static int serial = 0;
-    const std::string dir = HostDirectory();
+    const std::string dir = HostScratchDirectory();
     if (dir.empty()) {
-        *why = "no host path for the driver's directory (not running under Wine?)";
+        *why = "no host path for the temporary folder (not running under Wine?)";
         return false;
     }
     const std::string stem = dir + "/host-shell-" + std::to_string(GetCurrentProcessId()) + "-" +
@@ -505,6 +522,8 @@ bool RunHostShell(const std::string &command, std::string *why)
         *why = "host command failed (status " + result + "): " + command + ": " + log_text;
         return false;
     }
+    if (output != nullptr)
+        *output = log_text;
     return true;
 }
 
@@ -526,7 +545,7 @@ IconColours ReadIconColours(HWND box, const RECT &icon)
             return out;
         }
     const std::string raw =
-        HostDirectory() + "/icon-" + std::to_string(GetCurrentProcessId()) + ".rgb";
+        HostScratchDirectory() + "/icon-" + std::to_string(GetCurrentProcessId()) + ".rgb";
     std::string why;
     if (!RunHostShell("xwd -name '" + caption + "' -silent | convert xwd:- -crop " + geometry +
                           " +repage -depth 8 rgb:'" + raw + "'",

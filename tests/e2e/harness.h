@@ -149,8 +149,9 @@ IconColours ReadIconColours(HWND box, const RECT &icon);
 
 // Runs a shell command line on the machine that runs Wine (Wine starts
 // native programs from CreateProcess) and waits for it to finish; false
-// with a reason when it fails or does not finish in time.
-bool RunHostShell(const std::string &command, std::string *why);
+// with a reason when it fails or does not finish in time. The first 512
+// bytes of what it printed go to output when given.
+bool RunHostShell(const std::string &command, std::string *why, std::string *output = nullptr);
 
 // The host path of the driver's own directory, for files it writes.
 std::string HostDirectory();
