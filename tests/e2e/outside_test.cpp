@@ -9,6 +9,9 @@
 // handled, and a test needs no fixed wait to see that nothing more happens.
 #include "harness.h"
 
+#include "determinant.h"
+#include "entry.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -76,6 +79,17 @@ DWORD Characters(const std::string &text)
 {
     return static_cast<DWORD>(
         MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0));
+}
+
+// The label that the calculation code gives nine valid texts.
+std::string ResultOf(const Texts &texts)
+{
+    Matrix3 m;
+    for (int k = 0; k < 9; ++k)
+        m.e[k] = ConvertEntry(texts[static_cast<size_t>(k)].c_str());
+    char buffer[TEXT_BUFFER_SIZE];
+    FormatResult(ComputeDeterminant(&m), buffer, sizeof buffer);
+    return buffer;
 }
 
 // The windows besides the dialog, for failure messages: how many, and the
@@ -259,6 +273,69 @@ TEST(Outside, TextsLongerThanAFieldHolds)
                 << where << ": field " << 1001 + k << " changed";
         if (HasFatalFailure())
             return;
+    }
+}
+
+// A text set as Unicode reaches the program in the system code page, where
+// a character can take two bytes (code page 932) or become another one.
+// Whatever the bytes, the program must judge all of them: the expectation
+// comes from the calculation code applied to the field's text as the
+// platform gives it in that code page.
+TEST(Outside, UnicodeTextsAreJudgedWhole)
+{
+    const std::wstring digits258(258, L'4');
+    const std::wstring cases[] = {
+        digits258 + L"\xFF11",                       // full-width digit one: two bytes in 932
+        digits258.substr(0, 250) + L"\x3042\x3044",  // two kana: two bytes each in 932
+        L"-" + digits258 + L"\x0411",                // Cyrillic capital be: one byte in 1251
+    };
+    Quobrix app;
+    ASSERT_TRUE(app.started()) << app.failure();
+    for (const std::wstring &wide : cases) {
+        std::string why;
+        ASSERT_TRUE(SetAll(app, kGood, &why)) << why;
+        ASSERT_TRUE(SendCalculate(app, e2e::kWaitMs)) << "no answer to a sent Calculate command";
+        ASSERT_EQ(app.Label(), "Result: -3");
+        DWORD_PTR chars = 0;
+        ASSERT_TRUE(SendMessageTimeoutW(app.item(1001), WM_SETTEXT, 0,
+                                        reinterpret_cast<LPARAM>(wide.c_str()), SMTO_ABORTIFHUNG,
+                                        e2e::kWaitMs, &chars));
+        ASSERT_TRUE(SendMessageTimeoutW(app.item(1001), WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG,
+                                        e2e::kWaitMs, &chars));
+        Texts texts = kGood;
+        texts[0] = app.Text(1001);
+        const std::string where =
+            "field 1001 set to " + std::to_string(wide.size()) + " UTF-16 units, holding " +
+            std::to_string(chars) + " characters, " + std::to_string(texts[0].size()) +
+            " bytes in code page " + std::to_string(GetACP()) + " " + Show(texts[0].substr(240));
+        PostCalculate(app);
+        HWND box = nullptr;
+        if (CheckEntryText(texts[0].c_str(), static_cast<int>(texts[0].size())) == Valid) {
+            const std::string want = ResultOf(texts);
+            EXPECT_TRUE(e2e::WaitFor([&] { return app.Label() == want || app.OwnedPopup(); }) &&
+                        Flush(app, 1009) && app.Label() == want && !app.OwnedPopup())
+                << where << ": label " << Show(app.Label()) << ", expected " << Show(want)
+                << "; windows besides the dialog: " << Popups(app);
+            continue;
+        }
+        ASSERT_TRUE(e2e::WaitFor([&] {
+                        return (box = app.OwnedPopup()) != nullptr || app.Label() != "Result: -3";
+                    }) &&
+                    box != nullptr)
+            << where << ": expected the malformed-number warning, no box opened; label "
+            << Show(app.Label());
+        const e2e::MessageBoxView view = e2e::ReadMessageBox(box);
+        EXPECT_EQ(view.text, kNumber) << where;
+        ASSERT_NE(view.ok, nullptr) << where << ": no OK button";
+        PostClick(view.ok);
+        ASSERT_TRUE(e2e::WaitFor([&] { return !IsWindow(box); })) << where << ": box stayed open";
+        EXPECT_TRUE(e2e::WaitFor([&] { return app.Focus() == app.item(1001); }, 3000))
+            << where << ": focus " << app.FocusName() << ", expected field 1001";
+        const DWORD selection = MAKELONG(0, chars);
+        EXPECT_TRUE(e2e::WaitFor([&] { return app.Selection(1001) == selection; }, 3000))
+            << where << ": selection " << LOWORD(app.Selection(1001)) << ".."
+            << HIWORD(app.Selection(1001)) << ", expected the whole text 0.." << chars;
+        EXPECT_EQ(app.Label(), "Result: -3") << where << ": label changed";
     }
 }
 
