@@ -307,7 +307,8 @@ TEST(Outside, UnicodeTextsAreJudgedWhole)
         const std::string where =
             "field 1001 set to " + std::to_string(wide.size()) + " UTF-16 units, holding " +
             std::to_string(chars) + " characters, " + std::to_string(texts[0].size()) +
-            " bytes in code page " + std::to_string(GetACP()) + " " + Show(texts[0].substr(240));
+            " bytes in code page " + std::to_string(GetACP()) + ", ending in " +
+            Show(texts[0].substr(texts[0].size() > 20 ? texts[0].size() - 20 : 0));
         PostCalculate(app);
         HWND box = nullptr;
         if (CheckEntryText(texts[0].c_str(), static_cast<int>(texts[0].size())) == Valid) {

@@ -191,11 +191,11 @@ bool Measure(const Quobrix &app, Memory *memory, std::string *why)
     }
     memory->windows_kb = static_cast<long>(counters.WorkingSetSize / 1024);
 
+    // Processes come and go while the loop runs: their errors are dropped.
     const std::string find =
-        "for p in /proc/[0-9]*; do "
-        "tr '\\000' '\\n' <$p/cmdline 2>/dev/null | head -n 1 | grep -qi 'quobrix[.]exe$' || "
-        "continue; "
-        "tr '\\000' '\\n' <$p/environ 2>/dev/null | grep -qxF WINEPREFIX=$WINEPREFIX || continue; "
+        "exec 2>/dev/null; for p in /proc/[0-9]*; do "
+        "tr '\\000' '\\n' <$p/cmdline | head -n 1 | grep -qi 'quobrix[.]exe$' || continue; "
+        "tr '\\000' '\\n' <$p/environ | grep -qxF WINEPREFIX=$WINEPREFIX || continue; "
         "awk '/^VmRSS:/ { print $2 }' $p/status; done";
     std::string output;
     if (!e2e::RunHostShell(find, why, &output))
