@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 HWND g_hMainDlg;
 
@@ -105,6 +106,41 @@ TEST_F(Calculate, WarnsAboutTheFirstFaultyField)
          kMalformed,
          IDC_A33},
         {"point first", {".5", "", "", "", "", "", "", "", ""}, kMalformed, IDC_A11},
+        // Texts longer than a field holds, as WM_SETTEXT can put there: never
+        // valid, whatever the bytes past the 259th, and never cut to fit.
+        {"259 digits and a letter",
+         {"1", "2", "3", std::string(259, '1') + "x", "", "6", "7", "8", "9"},
+         kMalformed,
+         IDC_A21},
+        {"a letter far past byte 259",
+         {std::string(280, '5') + "x" + std::string(19, '5'), "2", "3", "4", "5", "6", "7", "8",
+          "9"},
+         kMalformed,
+         IDC_A11},
+        {"260 digits",
+         {"1", "2", "3", "4", "5", "6", std::string(260, '7'), "8", "9"},
+         kMalformed,
+         IDC_A31},
+        {"minus and 259 digits",
+         {"1", "2", "3", "4", "5", "6", "7", "-" + std::string(259, '8'), "9"},
+         kMalformed,
+         IDC_A32},
+        {"5000 digits",
+         {"1", "2", "3", "4", "5", "6", "7", "8", std::string(5000, '9')},
+         kMalformed,
+         IDC_A33},
+        {"empty before long",
+         {"1", "", std::string(300, '3'), "", "", "", "", "", ""},
+         kEmpty,
+         IDC_A12},
+        {"malformed before long",
+         {"1", "2x", std::string(300, '3'), "", "", "", "", "", ""},
+         kMalformed,
+         IDC_A12},
+        {"long before empty",
+         {"1", std::string(300, '2'), "", "", "", "", "", "", ""},
+         kMalformed,
+         IDC_A12},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -138,6 +174,73 @@ TEST_F(Calculate, WarningKeepsThePreviousResult)
     ExpectOneWarning(kMalformed);
     EXPECT_EQ(StandInText(IDC_RESULT), "Result: 24");
     EXPECT_EQ(StandInFocusedId(), IDC_A31);
+}
+
+// While a warning box is up its modal loop delivers whatever is posted to
+// the program: a Calculate command (the dialog procedure calls OnCalculate),
+// the Exit command (it posts the quit message), or an outside program's
+// change of a field. A Calculate arriving then is dropped, and the command
+// that opened the box ends as it would have without it.
+TEST_F(Calculate, CommandsArrivingInsideTheWarningBox)
+{
+    enum Message { Calc, Exit, Mend };
+    struct Case {
+        const char *name;
+        int faulty;  // made empty or malformed, then mended with "9"
+        const char *text;
+        std::vector<Message> posted;
+        const char *mended;  // the label once the field is mended
+    };
+    const Case cases[] = {
+        {"one Calculate", IDC_A22, "", {Calc}, "Result: -47"},
+        {"a burst of Calculate", IDC_A13, "1.2.3", std::vector<Message>(500, Calc), "Result: -21"},
+        // A nested command would find nine valid fields and change the label.
+        {"the field mended, then Calculate", IDC_A31, "x", {Mend, Calc}, "Result: -9"},
+        {"Exit", IDC_A33, "", {Exit}, "Result: 0"},
+        {"Calculate, Exit, Calculate", IDC_A12, "--1", {Calc, Exit, Calc}, "Result: 11"},
+    };
+    const Fields good = {"1", "2", "3", "4", "5", "6", "7", "8", "10"};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ", field " + std::to_string(c.faulty) + " \"" + c.text +
+                     "\"");
+        g_hMainDlg = StandInCreateDialog();
+        Fill(good);
+        OnCalculate();
+        ASSERT_EQ(StandInText(IDC_RESULT), "Result: -3");
+        StandInSetText(c.faulty, c.text);
+        const int faulty = c.faulty;
+        bool exits = false;
+        for (Message m : c.posted) {
+            if (m == Calc)
+                StandInPost([] { OnCalculate(); });
+            if (m == Exit)
+                StandInPost([] { StandInPostQuitMessage(); });
+            if (m == Mend)
+                StandInPost([faulty] { StandInSetText(faulty, "9"); });
+            exits = exits || m == Exit;
+        }
+
+        OnCalculate();
+        const bool malformed = c.text[0] != '\0';
+        ExpectOneWarning(malformed ? kMalformed : kEmpty);
+        for (const StandInWarning &w : StandInWarnings())
+            EXPECT_EQ(w.depth, 1) << "a box opened inside another: " << w.text;
+        EXPECT_EQ(StandInText(IDC_RESULT), "Result: -3") << "label after the box";
+        EXPECT_EQ(StandInFocusedId(), c.faulty) << "focus after the box";
+        const StandInSelection sel = StandInLastSelection();
+        EXPECT_EQ(sel.id, malformed ? c.faulty : 0) << "selection after the box";
+        if (malformed) {
+            EXPECT_EQ(sel.end, static_cast<LPARAM>(std::string(c.text).size()));
+        }
+        EXPECT_EQ(StandInQuitPosted(), exits) << "quit message";
+
+        // The next command runs as usual.
+        StandInSetText(c.faulty, "9");
+        OnCalculate();
+        EXPECT_EQ(StandInWarnings().size(), 1u) << "the command after the box warned";
+        EXPECT_EQ(StandInText(IDC_RESULT), c.mended) << "the command after the box";
+        EXPECT_EQ(StandInBadHandleCalls(), 0);
+    }
 }
 
 TEST_F(Calculate, NothingCarriesOverBetweenCommands)

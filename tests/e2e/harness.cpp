@@ -236,6 +236,22 @@ BOOL CALLBACK FindOther(HWND window, LPARAM param)
     return TRUE;
 }
 
+struct CollectContext {
+    DWORD pid;
+    HWND exclude;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectOthers(HWND window, LPARAM param)
+{
+    auto *ctx = reinterpret_cast<CollectContext *>(param);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (pid == ctx->pid && window != ctx->exclude && IsWindowVisible(window))
+        ctx->found.push_back(window);
+    return TRUE;
+}
+
 }  // namespace
 
 Quobrix::Quobrix(const Options &options)
@@ -330,6 +346,20 @@ HWND Quobrix::OwnedPopup() const
     return ctx.found;
 }
 
+std::vector<HWND> Quobrix::Popups() const
+{
+    CollectContext ctx{info_.dwProcessId, dialog_, {}};
+    EnumWindows(CollectOthers, reinterpret_cast<LPARAM>(&ctx));
+    return ctx.found;
+}
+
+bool Quobrix::SetText(int id, const std::string &text) const
+{
+    DWORD_PTR ignored;
+    return SendMessageTimeoutA(item(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
+                               SMTO_ABORTIFHUNG, kWaitMs, &ignored) != 0;
+}
+
 bool Quobrix::Enter(int id, const std::string &text, std::string *why)
 {
     return EnterCharacters(id, Wide(text), why);
@@ -404,21 +434,12 @@ DWORD Quobrix::WaitExit(DWORD timeout_ms) const
     return code;
 }
 
-std::string HostDirectory()
+static std::string UnixPath(const std::string &windows)
 {
-    // tools/e2e.sh gives each setting a directory of its own: settings run
-    // side by side, and their drivers' process ids can be the same.
-    const std::string out = Environment("QUOBRIX_E2E_OUTPUT");
-    if (!out.empty())
-        return out;
-    char path[MAX_PATH];
-    DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
-    std::string self(path, n);
-    self = self.substr(0, self.find_last_of("\\/"));
     using ToUnix = char *(CDECL *)(LPCWSTR);
     auto to_unix = reinterpret_cast<ToUnix>(reinterpret_cast<void *>(
         GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-    std::wstring wide(self.begin(), self.end());
+    std::wstring wide(windows.begin(), windows.end());
     if (to_unix == nullptr)
         return "";
     char *unix_path = to_unix(wide.c_str());
@@ -427,6 +448,32 @@ std::string HostDirectory()
     std::string out_path(unix_path);
     HeapFree(GetProcessHeap(), 0, unix_path);
     return out_path;
+}
+
+std::string HostDirectory()
+{
+    // tools/e2e.sh gives each setting a directory of its own for the
+    // screenshots and files the driver writes.
+    const std::string out = Environment("QUOBRIX_E2E_OUTPUT");
+    if (!out.empty())
+        return out;
+    char path[MAX_PATH];
+    DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
+    std::string self(path, n);
+    return UnixPath(self.substr(0, self.find_last_of("\\/")));
+}
+
+// The host path of this Wine prefix's temporary folder, for scratch files
+// named after the driver's process id: drivers in other prefixes, run at
+// the same time from the same build tree, get the same process ids.
+static std::string HostScratchDirectory()
+{
+    char path[MAX_PATH];
+    DWORD n = GetTempPathA(sizeof path, path);
+    if (n == 0 || n >= sizeof path)
+        return "";
+    std::string temp(path, n);
+    return UnixPath(temp.substr(0, temp.find_last_not_of("\\") + 1));
 }
 
 std::string HostSourceRoot()
@@ -444,12 +491,12 @@ static std::string DosPath(const std::string &host)
     return out;
 }
 
-bool RunHostShell(const std::string &command, std::string *why)
+bool RunHostShell(const std::string &command, std::string *why, std::string *output)
 {
     static int serial = 0;
-    const std::string dir = HostDirectory();
+    const std::string dir = HostScratchDirectory();
     if (dir.empty()) {
-        *why = "no host path for the driver's directory (not running under Wine?)";
+        *why = "no host path for the temporary folder (not running under Wine?)";
         return false;
     }
     const std::string stem = dir + "/host-shell-" + std::to_string(GetCurrentProcessId()) + "-" +
@@ -510,6 +557,8 @@ bool RunHostShell(const std::string &command, std::string *why)
         *why = "host command failed (status " + result + "): " + command + ": " + log_text;
         return false;
     }
+    if (output != nullptr)
+        *output = log_text;
     return true;
 }
 
@@ -531,7 +580,7 @@ IconColours ReadIconColours(HWND box, const RECT &icon)
             return out;
         }
     const std::string raw =
-        HostDirectory() + "/icon-" + std::to_string(GetCurrentProcessId()) + ".rgb";
+        HostScratchDirectory() + "/icon-" + std::to_string(GetCurrentProcessId()) + ".rgb";
     std::string why;
     if (!RunHostShell("xwd -name '" + caption + "' -silent | convert xwd:- -crop " + geometry +
                           " +repage -depth 8 rgb:'" + raw + "'",

@@ -103,6 +103,12 @@ class Quobrix
     // The program's top-level windows other than the main dialog, such as
     // a warning box; null when there is none.
     HWND OwnedPopup() const;
+    // All of them, to count boxes.
+    std::vector<HWND> Popups() const;
+
+    // Sets field id's text with WM_SETTEXT, as an outside program can, past
+    // the text limit too. False when the program does not answer.
+    bool SetText(int id, const std::string &text) const;
 
     // Clicks into field id, waits for the focus, replaces its text by
     // typing and waits until the field shows it. False with a reason.
@@ -166,8 +172,9 @@ IconColours ReadIconColours(HWND box, const RECT &icon);
 
 // Runs a shell command line on the machine that runs Wine (Wine starts
 // native programs from CreateProcess) and waits for it to finish; false
-// with a reason when it fails or does not finish in time.
-bool RunHostShell(const std::string &command, std::string *why);
+// with a reason when it fails or does not finish in time. The first 512
+// bytes of what it printed go to output when given.
+bool RunHostShell(const std::string &command, std::string *why, std::string *output = nullptr);
 
 // The host path of the directory for the files the driver writes: the
 // one tools/e2e.sh names for the setting, else the driver's own.

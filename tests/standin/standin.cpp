@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <map>
+#include <utility>
 
 struct StandInWindow {
     int id;
@@ -19,6 +21,9 @@ struct Dialog {
     StandInSelection selection;
     std::vector<StandInWarning> warnings;
     int badHandleCalls = 0;
+    std::deque<std::function<void()>> posted;
+    bool quit = false;
+    int boxesUp = 0;
 };
 
 Dialog g_dialog;
@@ -76,6 +81,18 @@ int StandInBadHandleCalls()
 {
     return g_dialog.badHandleCalls;
 }
+void StandInPost(std::function<void()> message)
+{
+    g_dialog.posted.push_back(std::move(message));
+}
+void StandInPostQuitMessage()
+{
+    g_dialog.quit = true;
+}
+bool StandInQuitPosted()
+{
+    return g_dialog.quit;
+}
 
 // Copies at most cchMax - 1 characters and always terminates, as the real
 // service does; returns the count copied, 0 for an empty or missing control.
@@ -130,10 +147,19 @@ BOOL SetWindowTextA(HWND hWnd, LPCSTR lpString)
 }
 
 // A box takes the focus while it is up, so the dialog has none afterwards
-// until the caller sets it again.
+// until the caller sets it again. The quit message is retrieved only once
+// no other posted message is left, and then ends the box.
 int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
 {
-    g_dialog.warnings.push_back({hWnd, lpText, lpCaption, uType, StandInFocusedId()});
+    ++g_dialog.boxesUp;
+    g_dialog.warnings.push_back(
+        {hWnd, lpText, lpCaption, uType, StandInFocusedId(), g_dialog.boxesUp});
     g_dialog.focus = nullptr;
-    return IDOK;
+    while (!g_dialog.posted.empty()) {
+        std::function<void()> message = std::move(g_dialog.posted.front());
+        g_dialog.posted.pop_front();
+        message();
+    }
+    --g_dialog.boxesUp;
+    return g_dialog.quit ? 0 : IDOK;
 }

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ struct StandInWarning {
     std::string caption;
     UINT flags;
     int focusedId;  // the control that had the focus while the box was up
+    int depth;      // boxes up while it was shown, itself included
 };
 
 struct StandInSelection {
@@ -36,5 +38,15 @@ StandInSelection StandInLastSelection();
 const std::vector<StandInWarning> &StandInWarnings();
 // Calls that named a window that is not the dialog or one of its controls.
 int StandInBadHandleCalls();
+
+// A message posted to the program, as a function that does what its
+// handling would. There is no main loop on the host: as on Windows, a
+// warning box's modal loop takes the posted messages in order, one that
+// arrives while it handles another included, before the user dismisses
+// the box.
+void StandInPost(std::function<void()> message);
+// The quit message: a box that meets it returns 0 instead of IDOK.
+void StandInPostQuitMessage();
+bool StandInQuitPosted();
 
 #endif

@@ -1,0 +1,299 @@
+// A long run of one Quobrix process, started by tools/soak.sh (not by the
+// test command): calculations and warnings through messages, each label and
+// each warning compared with what the calculation code built into this
+// driver makes of the same texts, and the program's resident size sampled
+// every 1,000 operations.
+//   soak.exe [OPERATIONS [MAX_GROWTH_KB]]
+// Every eleventh operation is a warning: 22,000 operations are 20,000
+// calculations and 2,000 warnings. Exits 0 when every result was right, no
+// wait ran out and the resident size grew by at most MAX_GROWTH_KB from the
+// sample after the first 1,000 operations to any later one; 1 otherwise,
+// naming the operation.
+//
+// Texts are set with WM_SETTEXT and a calculation is the command sent
+// synchronously, for speed; a warning's command is posted, since a sent one
+// would not return while its box is up, and the box is dismissed with a
+// click sent to its OK button.
+#include "harness.h"
+#include "matrices.h"
+
+#include "determinant.h"
+#include "entry.h"
+
+#include <psapi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using e2e::Generator;
+using e2e::Quobrix;
+using e2e::Show;
+using Texts = std::vector<std::string>;
+
+constexpr int kSampleEvery = 1000;
+constexpr int kWarningEvery = 11;
+constexpr int kKinds = 8;  // of Generator::Matrix
+
+// What the calculation code makes of nine texts: the first faulty field
+// and its warning, or the label.
+struct Outcome {
+    int faulty = 0;
+    const char *message = nullptr;
+    std::string label;
+};
+
+Outcome Expect(const Texts &texts)
+{
+    Matrix3 m;
+    for (int k = 0; k < 9; ++k) {
+        const std::string &text = texts[static_cast<size_t>(k)];
+        const EntryCheck check = CheckEntryText(text.c_str(), static_cast<int>(text.size()));
+        if (check != Valid)
+            return {1001 + k, check == Empty ? WARNING_EMPTY : WARNING_MALFORMED, ""};
+        m.e[k] = ConvertEntry(text.c_str());
+    }
+    char buffer[TEXT_BUFFER_SIZE];
+    FormatResult(ComputeDeterminant(&m), buffer, sizeof buffer);
+    return {0, nullptr, buffer};
+}
+
+// An entry that stops a calculation: empty, malformed, or longer than a
+// field holds.
+std::string FaultyText(Generator &gen)
+{
+    static const char *const malformed[] = {".5", "1.2.3", "+5", "5-", "1e5", "1,5", "x", "--1"};
+    switch (gen.Below(5)) {
+    case 0:
+        return "";
+    case 1:
+        return malformed[gen.Below(8)];
+    case 2:
+        return gen.Decimal(2, 2) + "x";
+    case 3:
+        return gen.Digits(260 + static_cast<int>(gen.Below(300)));
+    default:
+        return gen.Digits(259) + "x" + gen.Digits(static_cast<int>(gen.Below(50)), false);
+    }
+}
+
+std::string Describe(const Texts &texts)
+{
+    std::string out;
+    for (size_t k = 0; k < texts.size(); ++k)
+        out += Show(texts[k]) + (k == 8 ? "" : k % 3 == 2 ? " / " : " ");
+    return out;
+}
+
+bool SetAll(const Quobrix &app, const Texts &texts, std::string *why)
+{
+    for (int k = 0; k < 9; ++k)
+        if (!app.SetText(1001 + k, texts[static_cast<size_t>(k)])) {
+            *why = "no answer to WM_SETTEXT for field " + std::to_string(1001 + k) + " within " +
+                   std::to_string(e2e::kWaitMs) + " ms: the program hangs";
+            return false;
+        }
+    return true;
+}
+
+bool Calculation(const Quobrix &app, const Texts &texts, const Outcome &want, std::string *why)
+{
+    if (!SetAll(app, texts, why))
+        return false;
+    DWORD_PTR ignored;
+    if (!SendMessageTimeoutA(app.dialog(), WM_COMMAND, MAKEWPARAM(1010, BN_CLICKED),
+                             reinterpret_cast<LPARAM>(app.item(1010)), SMTO_ABORTIFHUNG,
+                             e2e::kWaitMs, &ignored)) {
+        *why = "no answer to the Calculate command within " + std::to_string(e2e::kWaitMs) +
+               " ms: the program hangs";
+        return false;
+    }
+    if (HWND box = app.OwnedPopup()) {
+        *why = "a box opened: " + Show(e2e::ReadMessageBox(box).text);
+        return false;
+    }
+    const std::string label = app.Label();
+    if (label != want.label) {
+        *why = "label " + Show(label) + ", expected " + Show(want.label);
+        return false;
+    }
+    return true;
+}
+
+bool Warning(const Quobrix &app, const Texts &texts, const Outcome &want, std::string *why)
+{
+    const std::string label = app.Label();
+    if (!SetAll(app, texts, why))
+        return false;
+    PostMessageA(app.dialog(), WM_COMMAND, MAKEWPARAM(1010, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(app.item(1010)));
+    HWND box = nullptr;
+    if (!e2e::WaitFor([&] { return (box = app.OwnedPopup()) != nullptr; })) {
+        *why = "no warning box within " + std::to_string(e2e::kWaitMs) + " ms; label " +
+               Show(app.Label());
+        return false;
+    }
+    const e2e::MessageBoxView view = e2e::ReadMessageBox(box);
+    if (view.text != want.message || view.ok == nullptr) {
+        *why = "the box says " + Show(view.text) + ", expected " + Show(want.message);
+        return false;
+    }
+    PostMessageA(view.ok, BM_CLICK, 0, 0);
+    if (!e2e::WaitFor([&] { return !IsWindow(box); })) {
+        *why = "the box stayed open after a click sent to its OK button";
+        return false;
+    }
+    HWND field = app.item(want.faulty);
+    if (!e2e::WaitFor([&] { return app.Focus() == field; })) {
+        *why = "focus on " + app.FocusName() + " after the box, expected field " +
+               std::to_string(want.faulty);
+        return false;
+    }
+    if (want.message == std::string(WARNING_MALFORMED)) {
+        const std::string &text = texts[static_cast<size_t>(want.faulty - 1001)];
+        const int characters =
+            MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+        const DWORD selection = MAKELONG(0, characters);
+        if (!e2e::WaitFor([&] { return app.Selection(want.faulty) == selection; })) {
+            *why = "selection " + std::to_string(LOWORD(app.Selection(want.faulty))) + ".." +
+                   std::to_string(HIWORD(app.Selection(want.faulty))) + " in field " +
+                   std::to_string(want.faulty) + ", expected 0.." + std::to_string(characters);
+            return false;
+        }
+    }
+    if (app.Label() != label) {
+        *why = "label changed from " + Show(label) + " to " + Show(app.Label());
+        return false;
+    }
+    return true;
+}
+
+// The program's resident size in kB, from the host's /proc: the one process
+// of this Wine prefix that runs Quobrix.exe (Wine gives it the Windows path
+// as its first argument), so that a run in another prefix does not count.
+// Windows' own working-set figure for the same process rides along.
+struct Memory {
+    long host_kb = 0;
+    long windows_kb = 0;
+};
+
+bool Measure(const Quobrix &app, Memory *memory, std::string *why)
+{
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    if (!K32GetProcessMemoryInfo(app.process(), &counters, sizeof counters)) {
+        *why = "GetProcessMemoryInfo failed, error " + std::to_string(GetLastError());
+        return false;
+    }
+    memory->windows_kb = static_cast<long>(counters.WorkingSetSize / 1024);
+
+    // Processes come and go while the loop runs: their errors are dropped.
+    const std::string find =
+        "exec 2>/dev/null; for p in /proc/[0-9]*; do "
+        "tr '\\000' '\\n' <$p/cmdline | head -n 1 | grep -qi 'quobrix[.]exe$' || continue; "
+        "tr '\\000' '\\n' <$p/environ | grep -qxF WINEPREFIX=$WINEPREFIX || continue; "
+        "awk '/^VmRSS:/ { print $2 }' $p/status; done";
+    std::string output;
+    if (!e2e::RunHostShell(find, why, &output))
+        return false;
+    char *end = nullptr;
+    memory->host_kb = std::strtol(output.c_str(), &end, 10);
+    if (end == output.c_str() || std::strtol(end, nullptr, 10) != 0) {
+        *why = "expected the resident size of one Quobrix.exe of this prefix, /proc gave " +
+               Show(output);
+        return false;
+    }
+    return true;
+}
+
+double Megabytes(long kb)
+{
+    return static_cast<double>(kb) / 1024.0;
+}
+
+int Fail(int op, const Texts &texts, const std::string &why)
+{
+    std::printf("soak: FAILED at operation %d, entries %s: %s\n", op, Describe(texts).c_str(),
+                why.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    const int operations = argc > 1 ? std::atoi(argv[1]) : 22000;
+    const long max_growth_kb = argc > 2 ? std::atol(argv[2]) : 1024;
+    setvbuf(stdout, nullptr, _IONBF, 0);
+
+    Quobrix app;
+    if (!app.started()) {
+        std::printf("soak: FAILED: %s\n", app.failure().c_str());
+        return 1;
+    }
+    std::string why;
+    Memory start, warm, memory;
+    if (!Measure(app, &start, &why))
+        return Fail(0, {}, why);
+    std::printf("soak: start, resident %.2f MB (Windows working set %.2f MB)\n",
+                Megabytes(start.host_kb), Megabytes(start.windows_kb));
+
+    Generator gen(20261223u);
+    const DWORD began = GetTickCount();
+    int calculations = 0, warnings = 0;
+    long peak_growth_kb = 0;
+    for (int op = 1; op <= operations; ++op) {
+        Texts texts = gen.Matrix(static_cast<int>(gen.Below(kKinds)));
+        const bool warn = op % kWarningEvery == 0;
+        if (warn)
+            texts[gen.Below(9)] = FaultyText(gen);
+        const Outcome want = Expect(texts);
+        if (warn != (want.faulty != 0))
+            return Fail(op, texts,
+                        "the driver made a wrong case: expected a warning " +
+                            std::string(warn ? "" : "not ") + "to be due");
+        const bool ok =
+            warn ? Warning(app, texts, want, &why) : Calculation(app, texts, want, &why);
+        if (!ok)
+            return Fail(op, texts, why);
+        if (warn)
+            ++warnings;
+        else
+            ++calculations;
+
+        if (op % kSampleEvery != 0 && op != operations)
+            continue;
+        if (!Measure(app, &memory, &why))
+            return Fail(op, texts, why);
+        if (op == kSampleEvery)
+            warm = memory;
+        const long growth = op <= kSampleEvery ? 0 : memory.host_kb - warm.host_kb;
+        peak_growth_kb = growth > peak_growth_kb ? growth : peak_growth_kb;
+        const std::string since_warm = op > kSampleEvery ? ", " + std::to_string(growth) +
+                                                               " kB since operation " +
+                                                               std::to_string(kSampleEvery)
+                                                         : "";
+        std::printf("soak: %6d operations (%d calculations, %d warnings) in %.0f s, resident "
+                    "%.2f MB, %+.2f MB since start%s (Windows working set %.2f MB)\n",
+                    op, calculations, warnings, (GetTickCount() - began) / 1000.0,
+                    Megabytes(memory.host_kb), Megabytes(memory.host_kb - start.host_kb),
+                    since_warm.c_str(), Megabytes(memory.windows_kb));
+        if (growth > max_growth_kb)
+            return Fail(op, texts,
+                        "resident size grew by " + std::to_string(growth) + " kB since operation " +
+                            std::to_string(kSampleEvery) + ", more than the bound of " +
+                            std::to_string(max_growth_kb) + " kB");
+    }
+    if (!app.running())
+        return Fail(operations, {}, "the program ended");
+    std::printf("soak: passed: %d calculations and %d warnings, every result as the calculation "
+                "code gives it; resident %+.2f MB over the first %d operations, at most %+.2f MB "
+                "after them (bound %+.2f MB)\n",
+                calculations, warnings, Megabytes(warm.host_kb - start.host_kb), kSampleEvery,
+                Megabytes(peak_growth_kb), Megabytes(max_growth_kb));
+    return 0;
+}

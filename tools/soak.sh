@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# A long run of one Quobrix process under Wine, outside the test command:
+# 20,000 calculations and 2,000 warnings through messages, each result
+# compared with the calculation code, the resident size sampled every 1,000
+# operations; tests/e2e/soak.cpp says what fails it.
+#   tools/soak.sh [OPERATIONS [MAX_GROWTH_KB]]
+# Its Wine prefix is its own, so it can run beside the end-to-end suite.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+tools/deps.sh win32
+cmake --preset win32 >/dev/null
+cmake --build --preset win32 --target soak >/dev/null
+
+source tools/winenv.sh
+export WINEPREFIX="$QUOBRIX_BUILD/wineprefix-soak"
+[ -d "$WINEPREFIX" ] && { wineserver -k 2>/dev/null || true; timeout 30 wineserver -w || true; }
+trap stop_gui EXIT
+start_xvfb
+wine_gui_prefix
+
+status=0
+timeout 1800 wine "$QUOBRIX_BUILD/tests/e2e/soak.exe" "$@" || status=$?
+[ "$status" -eq 124 ] && echo "soak: stopped after 1800 s" >&2
+exit "$status"
