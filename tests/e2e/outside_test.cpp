@@ -261,7 +261,7 @@ TEST(Outside, TextsLongerThanAFieldHolds)
         EXPECT_TRUE(e2e::WaitFor([&] { return app.Focus() == app.item(c.faulty); }, 3000))
             << where << ": focus " << app.FocusName() << ", expected field " << c.faulty;
         if (c.message == kNumber) {
-            const DWORD want = MAKELONG(0, Characters(c.text));
+            const DWORD want = static_cast<DWORD>(MAKELONG(0, Characters(c.text)));
             EXPECT_TRUE(e2e::WaitFor([&] { return app.Selection(c.faulty) == want; }, 3000))
                 << where << ": selection " << LOWORD(app.Selection(c.faulty)) << ".."
                 << HIWORD(app.Selection(c.faulty)) << ", expected the whole text 0.."
@@ -332,7 +332,7 @@ TEST(Outside, UnicodeTextsAreJudgedWhole)
         ASSERT_TRUE(e2e::WaitFor([&] { return !IsWindow(box); })) << where << ": box stayed open";
         EXPECT_TRUE(e2e::WaitFor([&] { return app.Focus() == app.item(1001); }, 3000))
             << where << ": focus " << app.FocusName() << ", expected field 1001";
-        const DWORD selection = MAKELONG(0, chars);
+        const DWORD selection = static_cast<DWORD>(MAKELONG(0, chars));
         EXPECT_TRUE(e2e::WaitFor([&] { return app.Selection(1001) == selection; }, 3000))
             << where << ": selection " << LOWORD(app.Selection(1001)) << ".."
             << HIWORD(app.Selection(1001)) << ", expected the whole text 0.." << chars;

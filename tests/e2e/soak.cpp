@@ -157,7 +157,7 @@ bool Warning(const Quobrix &app, const Texts &texts, const Outcome &want, std::s
         const std::string &text = texts[static_cast<size_t>(want.faulty - 1001)];
         const int characters =
             MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-        const DWORD selection = MAKELONG(0, characters);
+        const DWORD selection = static_cast<DWORD>(MAKELONG(0, characters));
         if (!e2e::WaitFor([&] { return app.Selection(want.faulty) == selection; })) {
             *why = "selection " + std::to_string(LOWORD(app.Selection(want.faulty))) + ".." +
                    std::to_string(HIWORD(app.Selection(want.faulty))) + " in field " +
