@@ -2,7 +2,7 @@
 # Installs the Debian packages that the named builds need, when missing.
 #   tools/deps.sh host       native build and unit tests (MPFR for the reference arithmetic)
 #   tools/deps.sh win32      cross build, Wine, virtual display, screenshots
-#   tools/deps.sh extra      reference arithmetic, fuzzing, benchmark
+#   tools/deps.sh extra      reference arithmetic, fuzzing, benchmarks
 set -euo pipefail
 
 packages=()
@@ -15,7 +15,7 @@ for group in "$@"; do
             imagemagick)
         i386=yes
         ;;
-    extra) packages+=(libmpfr-dev libgmp-dev clang libclang-rt-14-dev libbenchmark-dev) ;;
+    extra) packages+=(libmpfr-dev libgmp-dev clang libclang-rt-14-dev libbenchmark-dev time) ;;
     *)
         echo "deps.sh: unknown group '$group'" >&2
         exit 2
