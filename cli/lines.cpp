@@ -1,10 +1,36 @@
 #include "lines.h"
 
-static bool Refill(LineReader *reader)
+#include <errno.h>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+static long ReadSome(int fd, unsigned char *buffer, size_t size)
 {
-    reader->next = 0;
-    reader->end = fread(reader->chunk, 1, sizeof reader->chunk, reader->in);
-    return reader->end > 0;
+#ifdef _WIN32
+    return _read(fd, buffer, (unsigned)size);
+#else
+    return (long)read(fd, buffer, size);
+#endif
+}
+
+static LineStatus Refill(LineReader *reader)
+{
+    if (reader->answers != NULL && fflush(reader->answers) != 0)
+        return LineWriteError;
+    for (;;) {
+        long count = ReadSome(reader->in, reader->chunk, sizeof reader->chunk);
+        if (count >= 0) {
+            reader->next = 0;
+            reader->end = (size_t)count;
+            return count > 0 ? LineRead : LineEnd;
+        }
+        if (errno != EINTR)
+            return LineReadError;
+    }
 }
 
 static void Append(Line *line, unsigned char byte)
@@ -34,12 +60,12 @@ LineStatus ReadLine(LineReader *reader, Line *line)
     /* A CR belongs to the field unless the line ends right after it. */
     bool cr = false;
     for (;;) {
-        if (reader->next == reader->end && !Refill(reader)) {
-            if (ferror(reader->in))
-                return LineReadError;
-            if (!started)
-                return LineEnd;
-            break;
+        if (reader->next == reader->end) {
+            LineStatus status = Refill(reader);
+            if (status == LineEnd && started)
+                break;
+            if (status != LineRead)
+                return status;
         }
         unsigned char byte = reader->chunk[reader->next++];
         started = true;

@@ -19,19 +19,24 @@ struct Line {
     unsigned long long fields;
 };
 
-/* Reads a stream in chunks; zero-initialise it and set in. */
+/* Reads a file descriptor in chunks, taking whatever a read gives rather
+   than waiting for a full chunk. Zero-initialise it, then set in and the
+   stream that answers the lines, if any. */
 struct LineReader {
-    FILE *in;
+    int in;
+    FILE *answers;
     unsigned char chunk[READ_CHUNK_SIZE];
     size_t next;
     size_t end;
 };
 
-enum LineStatus { LineRead, LineEnd, LineReadError };
+enum LineStatus { LineRead, LineEnd, LineReadError, LineWriteError };
 
 /* Reads the next line, which ends at LF, at CR LF or at the end of the
-   input. LineEnd once the input is exhausted; LineReadError when reading
-   failed, with errno as the read left it. */
+   input. Before it waits for more input it flushes answers, so that a
+   program that writes a line and waits for the answer gets it. LineEnd
+   once the input is exhausted; LineReadError or LineWriteError when the
+   read or that flush failed, with errno as the failure left it. */
 LineStatus ReadLine(LineReader *reader, Line *line);
 
 #endif

@@ -123,7 +123,8 @@ static int RunLines(void)
     /* 64 KiB of input buffer: static rather than on the stack. */
     static LineReader reader;
     static Line line;
-    reader.in = stdin;
+    reader.in = fileno(stdin);
+    reader.answers = stdout;
     setvbuf(stdout, output, _IOFBF, sizeof output);
     bool allResults = true;
     unsigned long long number = 0;
@@ -134,6 +135,8 @@ static int RunLines(void)
         if (ferror(stdout))
             return WriteFailed();
     }
+    if (status == LineWriteError)
+        return WriteFailed();
     if (status == LineReadError) {
         fprintf(stderr, PROGRAM ": cannot read line %llu of the input: %s\n", number + 1,
                 strerror(errno));

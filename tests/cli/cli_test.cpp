@@ -26,6 +26,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,10 +39,16 @@ std::string g_cli;
 
 constexpr auto kTimeLimit = std::chrono::seconds(120);
 
+// Starting the program and talking to it, in each platform's terms: an Fd
+// is a file or pipe end, opened so that only the program's copy of it is
+// inherited.
 #ifdef _WIN32
+using Fd = HANDLE;
+using Process = HANDLE;
+const Fd kNoFd = INVALID_HANDLE_VALUE;
 const char kFullDevice[] = "Z:\\dev\\full";
 
-HANDLE OpenInherited(const std::string &path, bool write)
+Fd OpenFile(const std::string &path, bool write)
 {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     // Backup semantics let a directory be opened, for the read-error case.
@@ -49,6 +56,20 @@ HANDLE OpenInherited(const std::string &path, bool write)
                        FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                        write && path != kFullDevice ? CREATE_ALWAYS : OPEN_EXISTING,
                        FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+void CloseFd(Fd fd)
+{
+    CloseHandle(fd);
+}
+
+// The end that the program gets is inheritable, the test's end is not.
+bool MakePipe(Fd *read, Fd *write, bool programReads)
+{
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    if (!CreatePipe(read, write, &inherit, 0))
+        return false;
+    return SetHandleInformation(programReads ? *write : *read, HANDLE_FLAG_INHERIT, 0);
 }
 
 // The test's arguments hold no quotes or backslashes, so quoting each one
@@ -61,50 +82,87 @@ std::string CommandLine(const std::vector<std::string> &args)
     return line;
 }
 
-// The exit code, or -1 (with a failure) when the program did not run or end.
-int Spawn(const std::vector<std::string> &args, const std::string &in, const std::string &out,
-          const std::string &err)
+bool StartProcess(const std::vector<std::string> &args, Fd in, Fd out, Fd err, Process *process)
 {
-    HANDLE files[3] = {OpenInherited(in, false), OpenInherited(out, true),
-                       OpenInherited(err, true)};
-    int code = -1;
-    if (files[0] != INVALID_HANDLE_VALUE && files[1] != INVALID_HANDLE_VALUE &&
-        files[2] != INVALID_HANDLE_VALUE) {
-        STARTUPINFOA startup{};
-        startup.cb = sizeof startup;
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = files[0];
-        startup.hStdOutput = files[1];
-        startup.hStdError = files[2];
-        PROCESS_INFORMATION process{};
-        std::string line = CommandLine(args);
-        if (CreateProcessA(g_cli.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                           &startup, &process)) {
-            DWORD limit = static_cast<DWORD>(
-                std::chrono::duration_cast<std::chrono::milliseconds>(kTimeLimit).count());
-            DWORD exitCode = 0;
-            if (WaitForSingleObject(process.hProcess, limit) == WAIT_OBJECT_0 &&
-                GetExitCodeProcess(process.hProcess, &exitCode))
-                code = static_cast<int>(exitCode);
-            else
-                TerminateProcess(process.hProcess, 255);
-            CloseHandle(process.hThread);
-            CloseHandle(process.hProcess);
-        }
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in;
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    PROCESS_INFORMATION info{};
+    std::string line = CommandLine(args);
+    if (!CreateProcessA(g_cli.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                        &startup, &info)) {
+        ADD_FAILURE() << g_cli << " " << line << ": cannot start, error " << GetLastError();
+        return false;
     }
-    for (HANDLE file : files)
-        if (file != INVALID_HANDLE_VALUE)
-            CloseHandle(file);
-    if (code < 0)
-        ADD_FAILURE() << g_cli << " " << CommandLine(args) << ": did not run or end within "
-                      << kTimeLimit.count() << " s (error " << GetLastError() << ")";
-    return code;
+    CloseHandle(info.hThread);
+    *process = info.hProcess;
+    return true;
+}
+
+// The exit code, or -1 (with a failure) when the program did not end.
+int WaitProcess(Process process)
+{
+    DWORD limit = static_cast<DWORD>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(kTimeLimit).count());
+    DWORD code = 0;
+    bool ended =
+        WaitForSingleObject(process, limit) == WAIT_OBJECT_0 && GetExitCodeProcess(process, &code);
+    if (!ended) {
+        TerminateProcess(process, 255);
+        ADD_FAILURE() << g_cli << ": did not end within " << kTimeLimit.count() << " s";
+    }
+    CloseHandle(process);
+    return ended ? static_cast<int>(code) : -1;
+}
+
+bool WriteBytes(Fd fd, const std::string &bytes)
+{
+    DWORD written = 0;
+    return WriteFile(fd, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+           written == bytes.size();
+}
+
+// 1 with a byte, 0 when none is there yet, -1 at the end or on an error.
+int TryReadByte(Fd fd, char *byte)
+{
+    DWORD ready = 0, read = 0;
+    if (!PeekNamedPipe(fd, nullptr, 0, nullptr, &ready, nullptr))
+        return -1;
+    if (ready == 0)
+        return 0;
+    return ReadFile(fd, byte, 1, &read, nullptr) && read == 1 ? 1 : -1;
 }
 #else
+using Fd = int;
+using Process = pid_t;
+const Fd kNoFd = -1;
 const char kFullDevice[] = "/dev/full";
 
-int Spawn(const std::vector<std::string> &args, const std::string &in, const std::string &out,
-          const std::string &err)
+Fd OpenFile(const std::string &path, bool write)
+{
+    return write ? open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)
+                 : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+void CloseFd(Fd fd)
+{
+    close(fd);
+}
+
+bool MakePipe(Fd *read, Fd *write, bool)
+{
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        return false;
+    *read = ends[0];
+    *write = ends[1];
+    return true;
+}
+
+bool StartProcess(const std::vector<std::string> &args, Fd in, Fd out, Fd err, Process *process)
 {
     std::vector<char *> argv{const_cast<char *>(g_cli.c_str())};
     for (const std::string &arg : args)
@@ -112,18 +170,27 @@ int Spawn(const std::vector<std::string> &args, const std::string &in, const std
     argv.push_back(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
-        int files[3] = {open(in.c_str(), O_RDONLY),
-                        open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
-                        open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)};
-        for (int fd = 0; fd < 3; ++fd)
-            if (files[fd] < 0 || dup2(files[fd], fd) < 0)
-                _exit(126);
+        // dup2 clears close-on-exec on the copies only.
+        if (dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0)
+            _exit(126);
         execv(g_cli.c_str(), argv.data());
         _exit(127);
     }
+    if (pid < 0) {
+        ADD_FAILURE() << g_cli << ": cannot start, errno " << errno;
+        return false;
+    }
+    *process = pid;
+    return true;
+}
+
+// The exit code, or -1 (with a failure) when the program did not end or
+// was killed.
+int WaitProcess(Process pid)
+{
     auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
     int status = 0;
-    while (pid > 0 && waitpid(pid, &status, WNOHANG) == 0) {
+    while (waitpid(pid, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
@@ -132,13 +199,66 @@ int Spawn(const std::vector<std::string> &args, const std::string &in, const std
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    if (pid < 0 || !WIFEXITED(status)) {
+    if (!WIFEXITED(status) || WEXITSTATUS(status) >= 126) {
         ADD_FAILURE() << g_cli << ": did not run or was killed (status " << status << ")";
         return -1;
     }
     return WEXITSTATUS(status);
 }
+
+bool WriteBytes(Fd fd, const std::string &bytes)
+{
+    return write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+}
+
+// 1 with a byte, 0 when none is there yet, -1 at the end or on an error.
+int TryReadByte(Fd fd, char *byte)
+{
+    pollfd ready{fd, POLLIN, 0};
+    if (poll(&ready, 1, 0) == 0)
+        return 0;
+    return read(fd, byte, 1) == 1 ? 1 : -1;
+}
 #endif
+
+// The exit code, or -1 (with a failure) when the program did not run or end.
+int Spawn(const std::vector<std::string> &args, const std::string &in, const std::string &out,
+          const std::string &err)
+{
+    Fd files[3] = {OpenFile(in, false), OpenFile(out, true), OpenFile(err, true)};
+    int code = -1;
+    Process process;
+    if (files[0] == kNoFd || files[1] == kNoFd || files[2] == kNoFd)
+        ADD_FAILURE() << "cannot open " << in << ", " << out << " or " << err;
+    else if (StartProcess(args, files[0], files[1], files[2], &process))
+        code = WaitProcess(process);
+    for (Fd file : files)
+        if (file != kNoFd)
+            CloseFd(file);
+    return code;
+}
+
+// The bytes up to and including the next line end, or what came before the
+// output ended or the time ran out.
+std::string ReadAnswer(Fd fd)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    std::string answer;
+    char byte;
+    while (std::chrono::steady_clock::now() < deadline) {
+        int got = TryReadByte(fd, &byte);
+        if (got < 0)
+            break;
+        if (got == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            continue;
+        }
+        answer += byte;
+        if (byte == '\n')
+            break;
+    }
+    return answer;
+}
 
 std::string TempPath(const std::string &name)
 {
@@ -338,6 +458,39 @@ TEST(Lines, LineEndsSeparatorsAndBadLines)
                 << c.name << ": input " << Shown(c.input) << ", expected " << Shown(c.err)
                 << " on standard error, seen " << Shown(got.err);
     }
+}
+
+// A program that writes a line and waits for its answer gets it: the
+// answers go out before quobrix-cli waits for more input.
+TEST(Lines, EachAnswerComesBeforeTheNextLineIsSent)
+{
+    Fd toProgram[2], fromProgram[2];  // read end, write end
+    ASSERT_TRUE(MakePipe(&toProgram[0], &toProgram[1], true));
+    ASSERT_TRUE(MakePipe(&fromProgram[0], &fromProgram[1], false));
+    Process process;
+    bool started = StartProcess({}, toProgram[0], fromProgram[1], fromProgram[1], &process);
+    CloseFd(toProgram[0]);
+    CloseFd(fromProgram[1]);
+    if (started) {
+        const std::pair<std::string, std::string> exchanges[] = {
+            {kMinusThree + "\n", "Result: -3\n"},
+            {"1,2\r\n", "Error: 2 fields, expected 9\n"},
+            {kIdentity + "\n", "Result: 1\n"},
+        };
+        for (const auto &[line, answer] : exchanges) {
+            EXPECT_TRUE(WriteBytes(toProgram[1], line)) << "sending " << Shown(line);
+            std::string got = ReadAnswer(fromProgram[0]);
+            // The error line's report on standard error shares the pipe.
+            if (got.rfind("quobrix-cli: line", 0) == 0)
+                got = ReadAnswer(fromProgram[0]);
+            EXPECT_EQ(got, answer) << "answer to " << Shown(line) << " before the next line";
+        }
+    }
+    CloseFd(toProgram[1]);
+    if (started) {
+        EXPECT_EQ(WaitProcess(process), 1) << "exit code after an error line";
+    }
+    CloseFd(fromProgram[0]);
 }
 
 TEST(Usage, ArgumentCountsHelpAndVersion)

@@ -11,7 +11,8 @@ int main()
     static LineReader reader;
     static Line line;
     static char output[1 << 16];
-    reader.in = stdin;
+    reader.in = fileno(stdin);
+    reader.answers = stdout;
     std::setvbuf(stdout, output, _IOFBF, sizeof output);
     while (ReadLine(&reader, &line) == LineRead) {
         double sum = 0;
@@ -22,5 +23,5 @@ int main()
         std::fputs(text, stdout);
         std::putchar('\n');
     }
-    return std::fflush(stdout) == 0 && !std::ferror(stdin) ? 0 : 1;
+    return std::fflush(stdout) == 0 ? 0 : 1;
 }
