@@ -260,11 +260,18 @@ std::string ReadAnswer(Fd fd)
     return answer;
 }
 
+// Scratch files go to the working directory, which CTest puts in the build
+// tree; named by process too, as the suites run side by side.
 std::string TempPath(const std::string &name)
 {
     static int count;
-    return (std::filesystem::temp_directory_path() /
-            ("quobrix-cli-test-" + std::to_string(++count) + "-" + name))
+#ifdef _WIN32
+    unsigned long process = GetCurrentProcessId();
+#else
+    unsigned long process = static_cast<unsigned long>(getpid());
+#endif
+    return (std::filesystem::current_path() / ("quobrix-cli-test-" + std::to_string(process) + "-" +
+                                               std::to_string(++count) + "-" + name))
         .string();
 }
 
@@ -518,6 +525,7 @@ TEST(Usage, ArgumentCountsHelpAndVersion)
             << "arguments " << args << ": output " << Shown(got.out) << ", errors "
             << Shown(got.err);
     }
+    // The version line is all that --version prints.
     EXPECT_EQ(RunCli({"--version"}).out, "quobrix-cli " QUOBRIX_VERSION "\n");
 }
 
