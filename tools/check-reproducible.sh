@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds Quobrix.exe a second time, from a copy of the working tree at another
-# path and into another build directory, and checks that the result has the
-# same bytes as build/win32/Quobrix.exe (or that of another Windows build
-# directory given as argument, such as build/win32-clang). The second build
-# uses the preset named like the directory.
+# Builds Quobrix.exe and quobrix-cli.exe a second time, from a copy of the
+# working tree at another path and into another build directory, and checks
+# that the results have the same bytes as those in build/win32 (or in another
+# Windows build directory given as argument, such as build/win32-clang). The
+# second build uses the preset named like the directory.
 #   tools/check-reproducible.sh [BUILD_DIR]
 # Exits 0 when the two are identical, 1 naming the first differing byte.
 set -euo pipefail
@@ -11,7 +11,6 @@ cd "$(dirname "$0")/.."
 root="$(pwd)"
 
 ref_dir="$(realpath "${1:-build/win32}")"
-ref="$ref_dir/Quobrix.exe"
 preset="$(basename "$ref_dir")"
 src="$root/build/$preset-repro-src"
 bin="$root/build/$preset-repro"
@@ -21,7 +20,7 @@ if [ ! -f "$ref_dir/CMakeCache.txt" ]; then
     exit 2
 fi
 # The reference must match the working tree, or the comparison means nothing.
-cmake --build "$ref_dir" --target Quobrix --parallel >/dev/null
+cmake --build "$ref_dir" --target Quobrix quobrix-cli --parallel >/dev/null
 
 # The files git knows about, with uncommitted changes, and new files not yet
 # added; nothing ignored, so no build output comes along.
@@ -33,22 +32,27 @@ done
 
 # Same preset (toolchain, build type, generator), another source and binary path.
 (cd "$src" && cmake --preset "$preset" -B "$bin" -DBUILD_TESTING=OFF >/dev/null)
-cmake --build "$bin" --target Quobrix --parallel >/dev/null
+cmake --build "$bin" --target Quobrix quobrix-cli --parallel >/dev/null
 
-if cmp -s "$ref" "$bin/Quobrix.exe"; then
-    echo "check-reproducible: a second build from $src is identical to $ref" \
-        "($(stat -c %s "$ref") bytes)"
+status=0
+for exe in Quobrix.exe quobrix-cli.exe; do
+    ref="$ref_dir/$exe"
+    if cmp -s "$ref" "$bin/$exe"; then
+        echo "check-reproducible: a second build from $src is identical to $ref" \
+            "($(stat -c %s "$ref") bytes)"
+        continue
+    fi
+    echo "check-reproducible: $bin/$exe differs from $ref:" >&2
+    cmp "$ref" "$bin/$exe" >&2 || true
+    first="$( (cmp "$ref" "$bin/$exe" 2>/dev/null || true) | sed -n 's/.* byte \([0-9]*\),.*/\1/p')"
+    if [ -n "$first" ]; then
+        printf 'first difference at file offset 0x%X\n' "$((first - 1))" >&2
+    fi
+    status=1
+done
+if [ "$status" -eq 0 ]; then
     rm -rf "$src" "$bin"
-    exit 0
-fi
-
-echo "check-reproducible: $bin/Quobrix.exe differs from $ref:" >&2
-cmp "$ref" "$bin/Quobrix.exe" >&2 || true
-first="$( (cmp "$ref" "$bin/Quobrix.exe" 2>/dev/null || true) | sed -n 's/.* byte \([0-9]*\),.*/\1/p')"
-if [ -n "$first" ]; then
-    printf 'first difference at file offset 0x%X; kept %s and %s for inspection\n' \
-        "$((first - 1))" "$bin" "$src" >&2
 else
     echo "kept $bin and $src for inspection" >&2
 fi
-exit 1
+exit "$status"

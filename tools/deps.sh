@@ -18,7 +18,7 @@ for group in "$@"; do
             imagemagick locales fonts-ipafont-gothic zip unzip)
         i386=yes
         ;;
-    extra) packages+=(libmpfr-dev libgmp-dev clang libclang-rt-14-dev libbenchmark-dev) ;;
+    extra) packages+=(libmpfr-dev libgmp-dev clang libclang-rt-14-dev libbenchmark-dev time) ;;
     *)
         echo "deps.sh: unknown group '$group'" >&2
         exit 2

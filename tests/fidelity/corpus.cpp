@@ -1,5 +1,6 @@
 #include "corpus.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -531,6 +532,27 @@ Matrix3 NextMatrix(SplitMix64 &rng)
     return m;
 }
 
+bool MatrixInputLine(const Matrix3 &m, std::string &line)
+{
+    line.clear();
+    for (int k = 0; k < 9; ++k) {
+        float e = m.e[k];
+        if (std::isnan(e))
+            return false;
+        if (k > 0)
+            line += ',';
+        if (std::isinf(e)) {
+            line += (e < 0 ? "-1" : "1") + std::string(40, '0');
+            continue;
+        }
+        char text[400];
+        std::to_chars_result r =
+            std::to_chars(text, text + sizeof text, double{e}, std::chars_format::fixed);
+        line.append(text, r.ptr);
+    }
+    return true;
+}
+
 std::vector<uint32_t> FormatBoundaryPatterns()
 {
     std::vector<uint32_t> out;
@@ -635,6 +657,11 @@ std::string MatrixLine(size_t i, const Matrix3 &m, float det)
 std::string FormatLine(size_t i, uint32_t bits, const std::string &text)
 {
     return std::to_string(i) + ": " + Hex32(bits) + " -> \"" + text + "\"\n";
+}
+
+std::string MatrixTextLine(size_t i, const std::string &input, const std::string &text)
+{
+    return std::to_string(i) + ": " + input + " -> \"" + text + "\"\n";
 }
 
 }  // namespace fidelity

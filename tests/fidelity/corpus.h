@@ -70,6 +70,12 @@ std::string NextEntryText(SplitMix64 &rng);
 // a rounding point is skipped or moved into extended precision.
 Matrix3 NextMatrix(SplitMix64 &rng);
 
+// The nine entries of m as one input line of quobrix-cli, separated by
+// commas: the shortest fixed-point text that reads back as each entry's
+// double (so as the entry itself), or "1" and 40 zeros for an infinity.
+// False when an entry is a NaN, which no text gives.
+bool MatrixInputLine(const Matrix3 &m, std::string &line);
+
 // True when the minors kept in double, everything in single, x87 extended
 // precision or the addition done first would change this finite result.
 bool MisplacedRoundingShows(const float *e);
@@ -119,6 +125,7 @@ std::string Describe(const Matrix3 &m);
 std::string EntryLine(size_t i, const std::string &text, float value);
 std::string MatrixLine(size_t i, const Matrix3 &m, float det);
 std::string FormatLine(size_t i, uint32_t bits, const std::string &text);
+std::string MatrixTextLine(size_t i, const std::string &input, const std::string &text);
 
 }  // namespace fidelity
 

@@ -5,8 +5,9 @@
 //                                     to tests/fidelity/golden_hashes.h)
 //   fidelity_golden --list CORPUS N   prints the reference's listing of
 //                                     chunk N of CORPUS (entries, matrices,
-//                                     strided, boundaries), line for line as
-//                                     the Windows agreement test lists it
+//                                     matrix-texts, strided, boundaries),
+//                                     line for line as the Windows agreement
+//                                     and quobrix-cli tests list it
 #include "corpus.h"
 #include "reference.h"
 
@@ -55,6 +56,26 @@ void Matrices(Run &run)
     }
 }
 
+// The result texts of the matrices that quobrix-cli can be given (no NaN
+// entry), as its output lines; listed as the matrix and the text.
+void MatrixTexts(Run &run)
+{
+    fidelity::SplitMix64 rng{fidelity::kMatrixSeed};
+    std::string line;
+    size_t n = 0;
+    for (size_t i = 0; i < fidelity::kMatrixCount; ++i) {
+        Matrix3 m = fidelity::NextMatrix(rng);
+        if (!fidelity::MatrixInputLine(m, line))
+            continue;
+        std::string text = reference::ResultText(reference::Determinant(m));
+        run.hasher.Add(text);
+        run.hasher.EndInput();
+        if (run.Listed(n))
+            run.listing += fidelity::MatrixTextLine(n, line, text);
+        ++n;
+    }
+}
+
 void FormatOne(Run &run, size_t i, uint32_t bits)
 {
     std::string text = reference::ResultText(fidelity::FromBits(bits));
@@ -85,6 +106,7 @@ struct Corpus {
 const Corpus kCorpora[] = {
     {"entries", "kEntry", Entries},
     {"matrices", "kMatrix", Matrices},
+    {"matrix-texts", "kMatrixText", MatrixTexts},
     {"strided", "kFormatStrided", Strided},
     {"boundaries", "kFormatBoundaries", Boundaries},
 };

@@ -159,13 +159,18 @@ TEST(DeterminantFidelity, ComputeDeterminantMatchesReference)
     bool overridden;
     uint64_t seed = fidelity::CorpusSeed(fidelity::kMatrixSeed, &overridden);
     fidelity::SplitMix64 rng{seed};
-    fidelity::ChunkHasher hasher;
+    fidelity::ChunkHasher hasher, texts;
+    std::string line;
     int failures = 0, finite = 0, infinite = 0, nan = 0, searched = 0;
     for (size_t i = 0; i < fidelity::kMatrixCount; ++i) {
         Matrix3 m = fidelity::NextMatrix(rng);
         float want = reference::Determinant(m);
         hasher.AddBits(want);
         hasher.EndInput();
+        if (fidelity::MatrixInputLine(m, line)) {
+            texts.Add(reference::ResultText(want));
+            texts.EndInput();
+        }
         std::isnan(want) ? ++nan : std::isinf(want) ? ++infinite : ++finite;
         searched += fidelity::MisplacedRoundingShows(m.e);
         float got = ComputeDeterminant(&m);
@@ -186,6 +191,7 @@ TEST(DeterminantFidelity, ComputeDeterminantMatchesReference)
                 "point shows\n",
                 finite, infinite, nan, searched);
     ExpectGolden("matrices", seed, overridden, hasher.Finish(), fidelity::golden::kMatrix);
+    ExpectGolden("matrix texts", seed, overridden, texts.Finish(), fidelity::golden::kMatrixText);
 }
 
 // One bit pattern through FormatResult and the reference; false on a mismatch.

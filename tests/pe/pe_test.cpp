@@ -1,6 +1,7 @@
 // The built executable as Windows sees it: headers, imported DLLs, size,
 // and the resources exactly as the dialog manager and the loader read them.
 //   pe_test.exe PATH\TO\Quobrix.exe
+//   pe_test.exe --gtest_filter=ExeFile.* PATH\TO\quobrix-cli.exe --console
 #include "windows_path.h"
 
 #include <windows.h>
@@ -24,6 +25,8 @@ namespace
 {
 
 std::string g_exePath;
+// quobrix-cli.exe: a console program, which needs nothing from USER32.
+bool g_console = false;
 
 std::string Hex(uint32_t value)
 {
@@ -97,16 +100,24 @@ class ExeFile : public testing::Test
 
 std::vector<unsigned char> ExeFile::bytes_;
 
-TEST_F(ExeFile, Is32BitX86GuiProgramWithoutLinkTimeStamp)
+TEST_F(ExeFile, Is32BitX86ProgramOfItsSubsystemStrippedWithoutLinkTimeStamp)
 {
     EXPECT_EQ(nt_->FileHeader.Machine, IMAGE_FILE_MACHINE_I386)
         << "Machine: expected IMAGE_FILE_MACHINE_I386 (0x014C), seen "
         << Hex(nt_->FileHeader.Machine);
     EXPECT_EQ(nt_->OptionalHeader.Magic, IMAGE_NT_OPTIONAL_HDR32_MAGIC)
         << "optional header: expected PE32 (0x10B), seen " << Hex(nt_->OptionalHeader.Magic);
-    EXPECT_EQ(nt_->OptionalHeader.Subsystem, IMAGE_SUBSYSTEM_WINDOWS_GUI)
-        << "Subsystem: expected IMAGE_SUBSYSTEM_WINDOWS_GUI (2), seen "
-        << nt_->OptionalHeader.Subsystem;
+    if (g_console)
+        EXPECT_EQ(nt_->OptionalHeader.Subsystem, IMAGE_SUBSYSTEM_WINDOWS_CUI)
+            << "Subsystem: expected IMAGE_SUBSYSTEM_WINDOWS_CUI (3), seen "
+            << nt_->OptionalHeader.Subsystem;
+    else
+        EXPECT_EQ(nt_->OptionalHeader.Subsystem, IMAGE_SUBSYSTEM_WINDOWS_GUI)
+            << "Subsystem: expected IMAGE_SUBSYSTEM_WINDOWS_GUI (2), seen "
+            << nt_->OptionalHeader.Subsystem;
+    EXPECT_EQ(nt_->FileHeader.PointerToSymbolTable, 0u)
+        << "expected no symbol table (a stripped build), seen one at file offset "
+        << Hex(nt_->FileHeader.PointerToSymbolTable);
     // A stamp would make every rebuild differ.
     EXPECT_EQ(nt_->FileHeader.TimeDateStamp, 0u)
         << "TimeDateStamp: expected 0, seen " << Hex(nt_->FileHeader.TimeDateStamp);
@@ -161,11 +172,14 @@ TEST_F(ExeFile, ImportsOnlySystemDlls)
     for (const std::string &name : imported)
         EXPECT_EQ(kSystemDlls.count(Lower(name)), 1u)
             << "imports " << name << ", which is not a system DLL; all imports:" << list;
-    // The program's own calls come from these two; an empty walk would prove nothing.
-    for (const char *needed : {"kernel32.dll", "user32.dll"})
+    // The program's own calls come from these; an empty walk would prove nothing.
+    std::vector<std::string> needed = {"kernel32.dll", "msvcrt.dll"};
+    if (!g_console)
+        needed.push_back("user32.dll");
+    for (const std::string &dll : needed)
         EXPECT_TRUE(std::any_of(imported.begin(), imported.end(),
-                                [&](const std::string &name) { return Lower(name) == needed; }))
-            << "expected an import of " << needed << ", seen:" << list;
+                                [&](const std::string &name) { return Lower(name) == dll; }))
+            << "expected an import of " << dll << ", seen:" << list;
 
     // A delay-loaded DLL would escape the check above.
     const IMAGE_DATA_DIRECTORY &delay =
@@ -488,8 +502,9 @@ TEST_F(ExeResources, MainDialogTemplateBytesAreExact)
 int main(int argc, char **argv)
 {
     testing::InitGoogleTest(&argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: pe_test PATH\\TO\\Quobrix.exe\n");
+    g_console = argc == 3 && std::strcmp(argv[2], "--console") == 0;
+    if (argc != 2 && !g_console) {
+        std::fprintf(stderr, "usage: pe_test PATH\\TO\\Quobrix.exe [--console]\n");
         return 2;
     }
     g_exePath = WindowsPath(argv[1]);

@@ -1,0 +1,634 @@
+// quobrix-cli as a script meets it: every case starts the program with its
+// arguments, standard input from a file and its output in files, and looks
+// at the bytes written and the exit code. The same program runs on Linux
+// and, built for Windows, under Wine, where it starts quobrix-cli.exe.
+//   cli_test QUOBRIX-CLI [gtest options]
+#include "corpus.h"
+#include "determinant_table.h"
+#include "golden_hashes.h"
+
+#include "determinant.h"
+#include "entry.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace
+{
+
+std::string g_cli;
+
+constexpr auto kTimeLimit = std::chrono::seconds(120);
+
+// Starting the program and talking to it, in each platform's terms: an Fd
+// is a file or pipe end, opened so that only the program's copy of it is
+// inherited.
+#ifdef _WIN32
+using Fd = HANDLE;
+using Process = HANDLE;
+const Fd kNoFd = INVALID_HANDLE_VALUE;
+const char kFullDevice[] = "Z:\\dev\\full";
+
+Fd OpenFile(const std::string &path, bool write)
+{
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    // Backup semantics let a directory be opened, for the read-error case.
+    return CreateFileA(path.c_str(), write ? GENERIC_WRITE : GENERIC_READ,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                       write && path != kFullDevice ? CREATE_ALWAYS : OPEN_EXISTING,
+                       FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+void CloseFd(Fd fd)
+{
+    CloseHandle(fd);
+}
+
+// The end that the program gets is inheritable, the test's end is not.
+bool MakePipe(Fd *read, Fd *write, bool programReads)
+{
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    if (!CreatePipe(read, write, &inherit, 0))
+        return false;
+    return SetHandleInformation(programReads ? *write : *read, HANDLE_FLAG_INHERIT, 0);
+}
+
+// The test's arguments hold no quotes or backslashes, so quoting each one
+// is all the command line needs.
+std::string CommandLine(const std::vector<std::string> &args)
+{
+    std::string line = "quobrix-cli";
+    for (const std::string &arg : args)
+        line += " \"" + arg + "\"";
+    return line;
+}
+
+bool StartProcess(const std::vector<std::string> &args, Fd in, Fd out, Fd err, Process *process)
+{
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in;
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    PROCESS_INFORMATION info{};
+    std::string line = CommandLine(args);
+    if (!CreateProcessA(g_cli.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                        &startup, &info)) {
+        ADD_FAILURE() << g_cli << " " << line << ": cannot start, error " << GetLastError();
+        return false;
+    }
+    CloseHandle(info.hThread);
+    *process = info.hProcess;
+    return true;
+}
+
+// The exit code, or -1 (with a failure) when the program did not end.
+int WaitProcess(Process process)
+{
+    DWORD limit = static_cast<DWORD>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(kTimeLimit).count());
+    DWORD code = 0;
+    bool ended =
+        WaitForSingleObject(process, limit) == WAIT_OBJECT_0 && GetExitCodeProcess(process, &code);
+    if (!ended) {
+        TerminateProcess(process, 255);
+        ADD_FAILURE() << g_cli << ": did not end within " << kTimeLimit.count() << " s";
+    }
+    CloseHandle(process);
+    return ended ? static_cast<int>(code) : -1;
+}
+
+bool WriteBytes(Fd fd, const std::string &bytes)
+{
+    DWORD written = 0;
+    return WriteFile(fd, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+           written == bytes.size();
+}
+
+// 1 with a byte, 0 when none is there yet, -1 at the end or on an error.
+int TryReadByte(Fd fd, char *byte)
+{
+    DWORD ready = 0, read = 0;
+    if (!PeekNamedPipe(fd, nullptr, 0, nullptr, &ready, nullptr))
+        return -1;
+    if (ready == 0)
+        return 0;
+    return ReadFile(fd, byte, 1, &read, nullptr) && read == 1 ? 1 : -1;
+}
+#else
+using Fd = int;
+using Process = pid_t;
+const Fd kNoFd = -1;
+const char kFullDevice[] = "/dev/full";
+
+Fd OpenFile(const std::string &path, bool write)
+{
+    return write ? open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)
+                 : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+void CloseFd(Fd fd)
+{
+    close(fd);
+}
+
+bool MakePipe(Fd *read, Fd *write, bool)
+{
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        return false;
+    *read = ends[0];
+    *write = ends[1];
+    return true;
+}
+
+bool StartProcess(const std::vector<std::string> &args, Fd in, Fd out, Fd err, Process *process)
+{
+    std::vector<char *> argv{const_cast<char *>(g_cli.c_str())};
+    for (const std::string &arg : args)
+        argv.push_back(const_cast<char *>(arg.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        // dup2 clears close-on-exec on the copies only.
+        if (dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0)
+            _exit(126);
+        execv(g_cli.c_str(), argv.data());
+        _exit(127);
+    }
+    if (pid < 0) {
+        ADD_FAILURE() << g_cli << ": cannot start, errno " << errno;
+        return false;
+    }
+    *process = pid;
+    return true;
+}
+
+// The exit code, or -1 (with a failure) when the program did not end or
+// was killed.
+int WaitProcess(Process pid)
+{
+    auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            ADD_FAILURE() << g_cli << ": did not end within " << kTimeLimit.count() << " s";
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) >= 126) {
+        ADD_FAILURE() << g_cli << ": did not run or was killed (status " << status << ")";
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+bool WriteBytes(Fd fd, const std::string &bytes)
+{
+    return write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+}
+
+// 1 with a byte, 0 when none is there yet, -1 at the end or on an error.
+int TryReadByte(Fd fd, char *byte)
+{
+    pollfd ready{fd, POLLIN, 0};
+    if (poll(&ready, 1, 0) == 0)
+        return 0;
+    return read(fd, byte, 1) == 1 ? 1 : -1;
+}
+#endif
+
+// The exit code, or -1 (with a failure) when the program did not run or end.
+int Spawn(const std::vector<std::string> &args, const std::string &in, const std::string &out,
+          const std::string &err)
+{
+    Fd files[3] = {OpenFile(in, false), OpenFile(out, true), OpenFile(err, true)};
+    int code = -1;
+    Process process;
+    if (files[0] == kNoFd || files[1] == kNoFd || files[2] == kNoFd)
+        ADD_FAILURE() << "cannot open " << in << ", " << out << " or " << err;
+    else if (StartProcess(args, files[0], files[1], files[2], &process))
+        code = WaitProcess(process);
+    for (Fd file : files)
+        if (file != kNoFd)
+            CloseFd(file);
+    return code;
+}
+
+// The bytes up to and including the next line end, or what came before the
+// output ended or the time ran out.
+std::string ReadAnswer(Fd fd)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    std::string answer;
+    char byte;
+    while (std::chrono::steady_clock::now() < deadline) {
+        int got = TryReadByte(fd, &byte);
+        if (got < 0)
+            break;
+        if (got == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            continue;
+        }
+        answer += byte;
+        if (byte == '\n')
+            break;
+    }
+    return answer;
+}
+
+// Scratch files go to the working directory, which CTest puts in the build
+// tree; named by process too, as the suites run side by side.
+std::string TempPath(const std::string &name)
+{
+    static int count;
+#ifdef _WIN32
+    unsigned long process = GetCurrentProcessId();
+#else
+    unsigned long process = static_cast<unsigned long>(getpid());
+#endif
+    return (std::filesystem::current_path() / ("quobrix-cli-test-" + std::to_string(process) + "-" +
+                                               std::to_string(++count) + "-" + name))
+        .string();
+}
+
+std::string ReadFile(const std::string &path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+void WriteFile(const std::string &path, const std::string &bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+struct Outcome {
+    int exit;
+    std::string out;
+    std::string err;
+};
+
+// Runs the program on the given arguments and input bytes.
+Outcome RunCli(const std::vector<std::string> &args, const std::string &input = "")
+{
+    std::string in = TempPath("in"), out = TempPath("out"), err = TempPath("err");
+    WriteFile(in, input);
+    Outcome outcome{Spawn(args, in, out, err), ReadFile(out), ReadFile(err)};
+    for (const std::string &path : {in, out, err})
+        std::filesystem::remove(path);
+    return outcome;
+}
+
+// Bytes as a C string literal would show them, for failure messages.
+std::string Shown(const std::string &bytes)
+{
+    if (bytes.size() > 200)
+        return Shown(bytes.substr(0, 80)) + "... (" + std::to_string(bytes.size()) + " bytes)";
+    std::string out = "\"";
+    for (unsigned char c : bytes) {
+        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        }
+    }
+    return out + "\"";
+}
+
+std::vector<std::string> Entries(const char *const (&entries)[9])
+{
+    return std::vector<std::string>(std::begin(entries), std::end(entries));
+}
+
+std::string JoinLine(const std::vector<std::string> &entries)
+{
+    std::string line;
+    for (size_t k = 0; k < entries.size(); ++k)
+        line += (k > 0 ? "," : "") + entries[k];
+    return line + "\n";
+}
+
+TEST(Results, DocumentedTableAsArgumentsAndAsLines)
+{
+    std::string input, expected;
+    for (const DeterminantRow &row : kDeterminantTable) {
+        std::vector<std::string> entries = Entries(row.entries);
+        Outcome got = RunCli(entries);
+        EXPECT_EQ(got.out, std::string(row.text) + "\n")
+            << "arguments " << Shown(JoinLine(entries));
+        EXPECT_EQ(got.exit, 0) << "arguments " << Shown(JoinLine(entries));
+        EXPECT_EQ(got.err, "") << "arguments " << Shown(JoinLine(entries));
+        input += JoinLine(entries);
+        expected += std::string(row.text) + "\n";
+    }
+    Outcome got = RunCli({}, input);
+    EXPECT_EQ(got.out, expected) << "input " << Shown(input);
+    EXPECT_EQ(got.exit, 0) << "input " << Shown(input);
+    EXPECT_EQ(got.err, "") << "input " << Shown(input);
+}
+
+// Columns: the case, the nine entries, the index of the field reported and
+// whether it is reported as empty. Every field text is a single field on a
+// line too (no separator, no line end).
+struct WarningCase {
+    const char *name;
+    std::array<std::string, 9> entries;
+    int index;
+    bool empty;
+};
+
+const std::string kLongest(ENTRY_TEXT_MAX, '7');
+
+const WarningCase kWarningCases[] = {
+    {"first field empty", {"", "1", "1", "1", "1", "1", "1", "1", "1"}, 0, true},
+    {"malformed before empty", {"1", "x", "", "1", "1", "1", "1", "1", "1"}, 1, false},
+    {"empty before malformed", {"1", "2", "3", "", ".5", "1", "1", "1", "1"}, 3, true},
+    {"last field, point first", {"1", "2", "3", "4", "5", "6", "7", "8", ".5"}, 8, false},
+    {"259 bytes are an entry", {kLongest, "0", "0", "0", "1", "0", "0", "+5", "1"}, 7, false},
+    {"260 bytes are malformed", {"1", kLongest + "7", "0", "", "1", "0", "0", "0", "1"}, 1, false},
+    {"exponent", {"1", "0", "0", "0", "1e5", "0", "0", "0", "1"}, 4, false},
+    {"superscript two, 0xB2", {"1", "0", "0", "0", "1", "0", "0", "0", "\xB2"}, 8, false},
+    {"byte 0xE9 after digits", {"1", "0", "0", "0", "1", "0", "0", "12\xE9", "1"}, 7, false},
+    {"byte 0x1A", {"1", "0", "\x1A", "0", "1", "0", "0", "0", "1"}, 2, false},
+    {"leading space", {"1", "0", "0", " 1", "1", "0", "0", "0", "1"}, 3, false},
+    {"CR inside a field", {"1", "0", "0", "0", "1\r2", "0", "0", "0", "1"}, 4, false},
+    {"lone minus and point are zero", {"-", "-.", "0", "0", "1", "0", "0", "0", "-x"}, 8, false},
+};
+
+std::string WarningLine(const WarningCase &c)
+{
+    return "Warning: row " + std::to_string(c.index / 3 + 1) + ", column " +
+           std::to_string(c.index % 3 + 1) + ": " + (c.empty ? WARNING_EMPTY : WARNING_MALFORMED) +
+           "\n";
+}
+
+TEST(Warnings, FirstFaultyFieldInReadingOrderAsArgumentsAndAsLines)
+{
+    std::string input, expected;
+    for (const WarningCase &c : kWarningCases) {
+        std::vector<std::string> entries(c.entries.begin(), c.entries.end());
+        Outcome got = RunCli(entries);
+        EXPECT_EQ(got.out, WarningLine(c)) << c.name << ": arguments " << Shown(JoinLine(entries));
+        EXPECT_EQ(got.exit, 1) << c.name;
+        EXPECT_EQ(got.err, "") << c.name;
+        input += JoinLine(entries);
+        expected += WarningLine(c);
+    }
+    // A valid line after the warnings still gives its result.
+    input += "1,0,0,0,1,0,0,0,1\n";
+    expected += "Result: 1\n";
+    Outcome got = RunCli({}, input);
+    EXPECT_EQ(got.out, expected) << "input " << Shown(input);
+    EXPECT_EQ(got.exit, 1);
+    EXPECT_EQ(got.err, "");
+}
+
+// Columns: the case, the input bytes, the expected output, exit code and a
+// text that standard error must hold (empty: nothing on standard error).
+struct LineCase {
+    const char *name;
+    std::string input;
+    std::string out;
+    int exit;
+    std::string err;
+};
+
+const std::string kIdentity = "1,0,0,0,1,0,0,0,1";
+const std::string kMinusThree = "1\t2\t3\t4\t5\t6\t7\t8\t10";
+const std::string kMegabyte(size_t{1} << 20, '1');
+
+const LineCase kLineCases[] = {
+    {"no input", "", "", 0, ""},
+    {"tabs and commas", kMinusThree + "\n1\t0,0\t0,1,0\t0,0,1\n", "Result: -3\nResult: 1\n", 0, ""},
+    {"CR LF", kIdentity + "\r\n" + kMinusThree + "\r\n", "Result: 1\nResult: -3\n", 0, ""},
+    {"no final line end", kIdentity + "\n" + kMinusThree, "Result: 1\nResult: -3\n", 0, ""},
+    {"no final LF after CR", kIdentity + "\r\n" + kMinusThree + "\r", "Result: 1\nResult: -3\n", 0,
+     ""},
+    {"blank line between matrices", kIdentity + "\n\n" + kIdentity + "\n",
+     "Result: 1\nError: blank line, expected 9 fields\nResult: 1\n", 1,
+     "quobrix-cli: line 2: blank line, expected 9 fields\n"},
+    {"blank CR LF line", "\r\n", "Error: blank line, expected 9 fields\n", 1, "line 1: blank"},
+    {"eight fields", "1,2,3,4,5,6,7,8\n" + kIdentity, "Error: 8 fields, expected 9\nResult: 1\n", 1,
+     "quobrix-cli: line 1: 8 fields, expected 9\n"},
+    {"trailing separator", kIdentity + ",\n", "Error: 10 fields, expected 9\n", 1,
+     "line 1: 10 fields"},
+    {"spaces do not separate", "1 0 0 0 1 0 0 0 1\n", "Error: 1 fields, expected 9\n", 1,
+     "line 1: 1 fields"},
+    {"NUL byte starting a field", "1,0,0,0,1,0," + std::string(1, '\0') + ",0,1\n",
+     "Warning: row 3, column 1: " WARNING_MALFORMED "\n", 1, ""},
+    {"NUL byte after digits", "1,0,0,0,1,0,0,0,1" + std::string(1, '\0') + "\n",
+     "Warning: row 3, column 3: " WARNING_MALFORMED "\n", 1, ""},
+    {"field of a megabyte", kMegabyte + ",0,0,0,1,0,0,0,1\n" + kIdentity,
+     "Warning: row 1, column 1: " WARNING_MALFORMED "\nResult: 1\n", 1, ""},
+    {"tenth field of a megabyte", kIdentity + "," + kMegabyte + "\n" + kIdentity,
+     "Error: 10 fields, expected 9\nResult: 1\n", 1, "line 1: 10 fields"},
+    {"megabyte of separators", std::string(size_t{1} << 20, ',') + "\n" + kIdentity,
+     "Error: 1048577 fields, expected 9\nResult: 1\n", 1, "line 1: 1048577 fields"},
+};
+
+TEST(Lines, LineEndsSeparatorsAndBadLines)
+{
+    for (const LineCase &c : kLineCases) {
+        Outcome got = RunCli({}, c.input);
+        EXPECT_EQ(got.out, c.out) << c.name << ": input " << Shown(c.input);
+        EXPECT_EQ(got.exit, c.exit) << c.name << ": input " << Shown(c.input);
+        if (c.err.empty())
+            EXPECT_EQ(got.err, "") << c.name << ": input " << Shown(c.input);
+        else
+            EXPECT_NE(got.err.find(c.err), std::string::npos)
+                << c.name << ": input " << Shown(c.input) << ", expected " << Shown(c.err)
+                << " on standard error, seen " << Shown(got.err);
+    }
+}
+
+// A program that writes a line and waits for its answer gets it: the
+// answers go out before quobrix-cli waits for more input.
+TEST(Lines, EachAnswerComesBeforeTheNextLineIsSent)
+{
+    Fd toProgram[2], fromProgram[2];  // read end, write end
+    ASSERT_TRUE(MakePipe(&toProgram[0], &toProgram[1], true));
+    ASSERT_TRUE(MakePipe(&fromProgram[0], &fromProgram[1], false));
+    Process process;
+    bool started = StartProcess({}, toProgram[0], fromProgram[1], fromProgram[1], &process);
+    CloseFd(toProgram[0]);
+    CloseFd(fromProgram[1]);
+    if (started) {
+        const std::pair<std::string, std::string> exchanges[] = {
+            {kMinusThree + "\n", "Result: -3\n"},
+            {"1,2\r\n", "Error: 2 fields, expected 9\n"},
+            {kIdentity + "\n", "Result: 1\n"},
+        };
+        for (const auto &[line, answer] : exchanges) {
+            EXPECT_TRUE(WriteBytes(toProgram[1], line)) << "sending " << Shown(line);
+            std::string got = ReadAnswer(fromProgram[0]);
+            // The error line's report on standard error shares the pipe.
+            if (got.rfind("quobrix-cli: line", 0) == 0)
+                got = ReadAnswer(fromProgram[0]);
+            EXPECT_EQ(got, answer) << "answer to " << Shown(line) << " before the next line";
+        }
+    }
+    CloseFd(toProgram[1]);
+    if (started) {
+        EXPECT_EQ(WaitProcess(process), 1) << "exit code after an error line";
+    }
+    CloseFd(fromProgram[0]);
+}
+
+TEST(Usage, ArgumentCountsHelpAndVersion)
+{
+    const std::string usage = "Usage: quobrix-cli A11 A12 A13 A21 A22 A23 A31 A32 A33\n";
+    struct {
+        std::vector<std::string> args;
+        int exit;
+        std::string out;  // a prefix of standard output
+        std::string err;  // a prefix of standard error
+    } cases[] = {
+        {{"1", "2"}, 2, "", usage},
+        {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}, 2, "", usage},
+        {{"--bogus"}, 2, "", usage},
+        {{"--help"}, 0, usage, ""},
+        {{"--version"}, 0, "quobrix-cli " QUOBRIX_VERSION "\n", ""},
+    };
+    for (const auto &c : cases) {
+        Outcome got = RunCli(c.args);
+        std::string args = Shown(JoinLine(c.args));
+        EXPECT_EQ(got.exit, c.exit) << "arguments " << args;
+        EXPECT_EQ(got.out.substr(0, c.out.size()), c.out) << "arguments " << args;
+        EXPECT_EQ(got.err.substr(0, c.err.size()), c.err) << "arguments " << args;
+        EXPECT_TRUE(c.out.empty() ? got.out.empty() : got.err.empty())
+            << "arguments " << args << ": output " << Shown(got.out) << ", errors "
+            << Shown(got.err);
+    }
+    // The version line is all that --version prints.
+    EXPECT_EQ(RunCli({"--version"}).out, "quobrix-cli " QUOBRIX_VERSION "\n");
+}
+
+TEST(Failures, UnwritableOutputAndUnreadableInput)
+{
+    std::string in = TempPath("in"), err = TempPath("err");
+    // More output than one buffer holds, so that it fails during the run
+    // as well as at the final flush.
+    std::string lines;
+    for (int i = 0; i < 20000; ++i)
+        lines += kIdentity + "\n";
+    WriteFile(in, lines);
+    for (const std::vector<std::string> &args :
+         {std::vector<std::string>{},
+          std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "10"}}) {
+        int code = Spawn(args, in, kFullDevice, err);
+        std::string errors = ReadFile(err);
+        EXPECT_EQ(code, 1) << kFullDevice << " as output, arguments " << Shown(JoinLine(args));
+        EXPECT_NE(errors.find("quobrix-cli: cannot write the output"), std::string::npos)
+            << kFullDevice << " as output, arguments " << Shown(JoinLine(args)) << ": errors "
+            << Shown(errors);
+    }
+    std::string directory = TempPath("dir"), out = TempPath("out");
+    std::filesystem::create_directory(directory);
+    int code = Spawn({}, directory, out, err);
+    EXPECT_EQ(code, 1) << "a directory as input";
+    EXPECT_NE(ReadFile(err).find("quobrix-cli: cannot read line 1"), std::string::npos)
+        << "a directory as input: errors " << Shown(ReadFile(err));
+    for (const std::string &path : {in, err, directory, out})
+        std::filesystem::remove(path);
+}
+
+// The seeded matrix corpus of the fidelity checks, every matrix that has a
+// text (no NaN entry), through the program as lines: its output must hash
+// to the reference's result texts. On a mismatch the chunk's lines are
+// compared with this build's calculation code to name the first that
+// differs.
+TEST(Agreement, MatrixCorpusGivesTheReferenceTexts)
+{
+    std::string in = TempPath("corpus"), out = TempPath("corpus-out"), err = TempPath("err");
+    std::vector<Matrix3> matrices;
+    {
+        std::ofstream input(in, std::ios::binary);
+        fidelity::SplitMix64 rng{fidelity::kMatrixSeed};
+        std::string line;
+        for (size_t i = 0; i < fidelity::kMatrixCount; ++i) {
+            Matrix3 m = fidelity::NextMatrix(rng);
+            if (!fidelity::MatrixInputLine(m, line))
+                continue;
+            input << line << '\n';
+            matrices.push_back(m);
+        }
+    }
+    ASSERT_EQ(Spawn({}, in, out, err), 0) << "errors " << Shown(ReadFile(err));
+    fidelity::ChunkHasher hasher;
+    std::vector<std::string> texts;
+    std::string text;
+    {
+        std::ifstream output(out, std::ios::binary);
+        while (std::getline(output, text))
+            texts.push_back(text);
+    }
+    for (const std::string &t : texts) {
+        hasher.Add(t);
+        hasher.EndInput();
+    }
+    EXPECT_EQ(texts.size(), matrices.size()) << "output lines for the corpus's input lines";
+    const std::vector<uint64_t> &chunks = hasher.Finish();
+    long first = fidelity::FirstDifferentChunk(chunks, fidelity::golden::kMatrixText,
+                                               std::size(fidelity::golden::kMatrixText));
+    if (first >= 0) {
+        size_t begin = static_cast<size_t>(first) * fidelity::kChunk;
+        std::string named = "this build's calculation code gives the same texts: it differs "
+                            "from the reference too (see the fidelity tests)";
+        for (size_t i = begin; i < begin + fidelity::kChunk && i < texts.size(); ++i) {
+            char expected[TEXT_BUFFER_SIZE];
+            FormatResult(ComputeDeterminant(&matrices[i]), expected, sizeof expected);
+            fidelity::MatrixInputLine(matrices[i], text);
+            if (texts[i] != expected) {
+                named = "first line " + std::to_string(i + 1) + ", " + Shown(text) + ": \"" +
+                        expected + "\" from the calculation code, " + Shown(texts[i]) +
+                        " from quobrix-cli";
+                break;
+            }
+        }
+        ADD_FAILURE() << "quobrix-cli's output differs from the reference's golden hashes first "
+                      << "in chunk " << first << " (lines " << begin + 1 << " on); " << named;
+    }
+    std::printf("%zu matrices through quobrix-cli, %zu bytes of input\n", matrices.size(),
+                static_cast<size_t>(std::filesystem::file_size(in)));
+    for (const std::string &path : {in, out, err})
+        std::filesystem::remove(path);
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: cli_test QUOBRIX-CLI [gtest options]\n");
+        return 2;
+    }
+    g_cli = argv[1];
+    return RUN_ALL_TESTS();
+}
