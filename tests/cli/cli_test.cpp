@@ -309,7 +309,8 @@ std::string Shown(const std::string &bytes)
     if (bytes.size() > 200)
         return Shown(bytes.substr(0, 80)) + "... (" + std::to_string(bytes.size()) + " bytes)";
     std::string out = "\"";
-    for (unsigned char c : bytes) {
+    for (const char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
         if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
             out += static_cast<char>(c);
         } else {
