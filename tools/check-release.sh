@@ -31,9 +31,7 @@ cmp "$a/SHA256SUMS" "$b/SHA256SUMS" || fail "the two SHA256SUMS differ"
 (cd "$a" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match the zip"
 
 listing="$(unzip -Z1 "$a/$zip" | tr '\n' ' ')"
-want="Quobrix.exe "
-[ -f cli/CMakeLists.txt ] && want+="quobrix-cli.exe "
-want+="README.txt LICENSE.txt "
+want="Quobrix.exe quobrix-cli.exe README.txt LICENSE.txt "
 [ "$listing" = "$want" ] || fail "zip holds '$listing', expected '$want'"
 for exe in $want; do
     case "$exe" in *.exe)

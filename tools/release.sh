@@ -18,9 +18,8 @@ tools/deps.sh win32
 cmake --preset win32 >/dev/null
 version="$(sed -n 's/^#define QUOBRIX_VERSION "\(.*\)"$/\1/p' build/win32/generated/version.h)"
 [ -n "$version" ] || { echo "release: no version in build/win32/generated/version.h" >&2; exit 1; }
-programs=(Quobrix.exe)
-[ -f cli/CMakeLists.txt ] && programs+=(quobrix-cli.exe)
-cmake --build --preset win32 --target "${programs[@]%.exe}" >/dev/null
+programs=(Quobrix.exe quobrix-cli.exe)
+cmake --build --preset win32 --target Quobrix quobrix-cli >/dev/null
 
 export SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}"
 stage="$(mktemp -d)"
