@@ -6,6 +6,7 @@
 #include "corpus.h"
 #include "determinant_table.h"
 #include "golden_hashes.h"
+#include "shown.h"
 
 #include "determinant.h"
 #include "entry.h"
@@ -303,23 +304,9 @@ Outcome RunCli(const std::vector<std::string> &args, const std::string &input = 
     return outcome;
 }
 
-// Bytes as a C string literal would show them, for failure messages.
 std::string Shown(const std::string &bytes)
 {
-    if (bytes.size() > 200)
-        return Shown(bytes.substr(0, 80)) + "... (" + std::to_string(bytes.size()) + " bytes)";
-    std::string out = "\"";
-    for (const char ch : bytes) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
-            out += static_cast<char>(c);
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        }
-    }
-    return out + "\"";
+    return ShownBytes(bytes, 80);
 }
 
 std::vector<std::string> Entries(const char *const (&entries)[9])

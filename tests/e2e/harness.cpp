@@ -1,5 +1,7 @@
 #include "harness.h"
 
+#include "shown.h"
+
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -32,23 +34,7 @@ std::string QuobrixPath()
 
 std::string Show(const std::string &text)
 {
-    std::string out = "\"";
-    size_t shown = 0;
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (++shown > 40 && text.size() > 48) {
-            out += "...\" (" + std::to_string(text.size()) + " bytes)";
-            return out;
-        }
-        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
-            out += static_cast<char>(c);
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        }
-    }
-    return out + "\"";
+    return ShownBytes(text, 40);
 }
 
 std::string TextOf(HWND window)

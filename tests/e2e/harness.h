@@ -35,6 +35,10 @@ namespace e2e
 // loaded CI machine can be slow, while a passing wait ends at once.
 constexpr DWORD kWaitMs = 10000;
 
+// The two warnings, as the user reads them.
+constexpr char kFill[] = "Please fill all fields";
+constexpr char kNumber[] = "You must enter floating-point or integer number";
+
 // Polls pred every few milliseconds until it holds or timeout_ms pass.
 bool WaitFor(const std::function<bool()> &pred, DWORD timeout_ms = kWaitMs);
 

@@ -24,8 +24,8 @@ using e2e::Quobrix;
 using e2e::Show;
 using Texts = std::vector<std::string>;
 
-const char kFill[] = "Please fill all fields";
-const char kNumber[] = "You must enter floating-point or integer number";
+using e2e::kFill;
+using e2e::kNumber;
 
 const Texts kGood = {"1", "2", "3", "4", "5", "6", "7", "8", "10"};  // "Result: -3"
 
