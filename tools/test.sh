@@ -17,11 +17,15 @@ ctest --preset host
 # agreement with the golden hashes, the executable check, the stack
 # protector and the end-to-end suite. One tree after the other, so that
 # the end-to-end suite, which runs serially, has the machine to itself.
+# At most as many tests at once as there are cores (and eight): each
+# end-to-end setting is an X server, a Wine server and two programs.
+jobs="$(nproc)"
+[ "$jobs" -gt 8 ] && jobs=8
 for tree in win32 win32-clang; do
     echo "== Windows build ($tree) and its tests under Wine"
     cmake --preset "$tree"
     cmake --build --preset "$tree"
-    ctest --preset "$tree"
+    ctest --preset "$tree" -j "$jobs"
 done
 
 echo "== Reproducible Windows builds"
