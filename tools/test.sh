@@ -15,10 +15,10 @@ ctest --preset host
 
 # The same Windows test set for both compilers: the guards, unit tests,
 # agreement with the golden hashes, the executable check, the stack
-# protector and the end-to-end suite. One tree after the other, so that
-# the end-to-end suite, which runs serially, has the machine to itself.
-# At most as many tests at once as there are cores (and eight): each
-# end-to-end setting is an X server, a Wine server and two programs.
+# protector and the end-to-end suite in its seven settings. One tree after
+# the other, and at most as many tests at once as there are cores (and
+# eight): each end-to-end setting is an X server, a Wine server and two
+# programs.
 jobs="$(nproc)"
 [ "$jobs" -gt 8 ] && jobs=8
 for tree in win32 win32-clang; do
