@@ -105,7 +105,8 @@ static bool WriteLine(const Line *line, unsigned long long number)
     if (line->fields == 1 && line->length[0] == 0)
         snprintf(problem, sizeof problem, "blank line, expected %d fields", LINE_FIELDS);
     else
-        snprintf(problem, sizeof problem, "%llu fields, expected %d", line->fields, LINE_FIELDS);
+        snprintf(problem, sizeof problem, "%llu %s, expected %d", line->fields,
+                 line->fields == 1 ? "field" : "fields", LINE_FIELDS);
     printf("Error: %s\n", problem);
     fprintf(stderr, PROGRAM ": line %llu: %s\n", number, problem);
     return false;
