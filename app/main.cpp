@@ -6,11 +6,6 @@
 
 HWND g_hMainDlg;
 
-static void Warn(const char *message)
-{
-    MessageBoxA(NULL, message, "Warning", MB_OK | MB_ICONWARNING);
-}
-
 /* Only the two commands matter; the cancel command that a close request
    produces is ignored, so the window stays open. */
 static INT_PTR CALLBACK MainDlgProc(HWND, UINT message, WPARAM wParam, LPARAM)
@@ -36,7 +31,7 @@ static int RunMessageLoop(void)
     BOOL result;
     while ((result = GetMessageA(&msg, g_hMainDlg, 0, 0)) != 0) {
         if (result == -1) {
-            Warn("Quobrix stopped: its window no longer receives messages.");
+            ShowWarning(NULL, "Quobrix stopped: its window no longer receives messages.");
             return 1;
         }
         TranslateMessage(&msg);
@@ -50,7 +45,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     g_hMainDlg = CreateDialogParamA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDD_MAIN), NULL,
                                     MainDlgProc, 0);
     if (g_hMainDlg == NULL) {
-        Warn("The Quobrix window could not be created.");
+        ShowWarning(NULL, "The Quobrix window could not be created.");
         return 1;
     }
 
@@ -59,10 +54,14 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     SetFocus(GetDlgItem(g_hMainDlg, IDC_A11));
     /* The template sets no limit; this keeps every text within the buffer
        that the Calculate command reads it into. */
-    for (int id = IDC_A11; id <= IDC_A33; ++id)
-        SendDlgItemMessageA(g_hMainDlg, id, EM_LIMITTEXT, ENTRY_TEXT_MAX, 0);
+    for (int k = 0; k < MATRIX_ENTRIES; ++k)
+        SendDlgItemMessageA(g_hMainDlg, IDC_A11 + k, EM_LIMITTEXT, ENTRY_TEXT_MAX, 0);
 
-    /* Whatever show command the process was started with. */
+    /* The normal state is asked for, not WinMain's show command. Windows
+       documents that a process's first ShowWindow may still follow the
+       show command in the STARTUPINFO its launcher passed; Wine does not,
+       and there the window opens normal even when started minimized or
+       hidden (the end-to-end tests check that). */
     ShowWindow(g_hMainDlg, SW_SHOWNORMAL);
     UpdateWindow(g_hMainDlg);
     return RunMessageLoop();

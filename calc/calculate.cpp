@@ -1,6 +1,5 @@
 #include "calculate.h"
 
-#include "determinant.h"
 #include "entry.h"
 #include "resource.h"
 
@@ -9,40 +8,40 @@
    up to two per character). So the length comes first: a text that does
    not fit is not read, and the entry check finds it malformed. The ANSI
    length can over-estimate only for non-ASCII text, malformed anyway. */
-static int ReadField(int k, char *buffer, void *)
+static int ReadField(int k, char *buffer, const void *)
 {
     int id = IDC_A11 + k;
-    int length = (int)SendDlgItemMessageA(g_hMainDlg, id, WM_GETTEXTLENGTH, 0, 0);
+    LRESULT length = SendDlgItemMessageA(g_hMainDlg, id, WM_GETTEXTLENGTH, 0, 0);
     if (length > ENTRY_TEXT_MAX)
-        return length;
+        return ENTRY_TOO_LONG;
     return (int)GetDlgItemTextA(g_hMainDlg, id, buffer, TEXT_BUFFER_SIZE);
 }
 
-static void WarnAboutField(int id, const char *message)
+void ShowWarning(HWND owner, const char *message)
 {
-    MessageBoxA(g_hMainDlg, message, "Warning", MB_OK | MB_ICONWARNING);
+    MessageBoxA(owner, message, "Warning", MB_OK | MB_ICONWARNING);
+}
+
+/* The box runs a modal loop, in which another program may change the
+   field: the selection is made afterwards, of whatever text it holds then
+   (an end of -1 selects to the end of the text). */
+static void WarnAboutField(const EntryFault *fault)
+{
+    int id = IDC_A11 + fault->index;
+    ShowWarning(g_hMainDlg, fault->warning);
     SetFocus(GetDlgItem(g_hMainDlg, id));
+    if (fault->check == Invalid)
+        SendDlgItemMessageA(g_hMainDlg, id, EM_SETSEL, 0, -1);
 }
 
 static void Calculate(void)
 {
     char text[TEXT_BUFFER_SIZE];
-    Matrix3 matrix;
     EntryFault fault;
-
-    if (!ReadMatrix(ReadField, NULL, text, &matrix, &fault)) {
-        int id = IDC_A11 + fault.index;
-        if (fault.check == Empty) {
-            WarnAboutField(id, WARNING_EMPTY);
-            return;
-        }
-        WarnAboutField(id, WARNING_MALFORMED);
-        SendDlgItemMessageA(g_hMainDlg, id, EM_SETSEL, 0, fault.length);
-        return;
-    }
-
-    FormatResult(ComputeDeterminant(&matrix), text, sizeof text);
-    SetWindowTextA(GetDlgItem(g_hMainDlg, IDC_RESULT), text);
+    if (CalculateResultText(ReadField, NULL, text, &fault))
+        SetWindowTextA(GetDlgItem(g_hMainDlg, IDC_RESULT), text);
+    else
+        WarnAboutField(&fault);
 }
 
 void OnCalculate(void)

@@ -10,4 +10,8 @@ extern HWND g_hMainDlg;
    one, otherwise shows the determinant in the result label. */
 void OnCalculate(void);
 
+/* The program's one way of reporting a failure: a modal warning box with
+   an OK button, owned by owner (NULL before the dialog exists). */
+void ShowWarning(HWND owner, const char *message);
+
 #endif

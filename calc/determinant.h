@@ -3,9 +3,12 @@
 
 #include <stddef.h>
 
+#define MATRIX_ORDER 3
+#define MATRIX_ENTRIES (MATRIX_ORDER * MATRIX_ORDER)
+
 /* Entries in row-major order: e[k] belongs to field IDC_A11 + k. */
 struct Matrix3 {
-    float e[9];
+    float e[MATRIX_ENTRIES];
 };
 
 float ComputeDeterminant(const Matrix3 *m);

@@ -50,16 +50,26 @@ float ConvertEntry(const char *text)
     return (float)value;
 }
 
-bool ReadMatrix(ReadEntryText read, void *context, char *buffer, Matrix3 *matrix, EntryFault *fault)
+static bool ReadMatrix(ReadEntryText read, const void *context, char *buffer, Matrix3 *matrix,
+                       EntryFault *fault)
 {
-    for (int k = 0; k < 9; ++k) {
+    for (int k = 0; k < MATRIX_ENTRIES; ++k) {
         int length = read(k, buffer, context);
         EntryCheck check = CheckEntryText(buffer, length);
         if (check != Valid) {
-            *fault = EntryFault{k, check, length};
+            *fault = EntryFault{k, check, check == Empty ? WARNING_EMPTY : WARNING_MALFORMED};
             return false;
         }
         matrix->e[k] = ConvertEntry(buffer);
     }
+    return true;
+}
+
+bool CalculateResultText(ReadEntryText read, const void *context, char *buffer, EntryFault *fault)
+{
+    Matrix3 matrix;
+    if (!ReadMatrix(read, context, buffer, &matrix, fault))
+        return false;
+    FormatResult(ComputeDeterminant(&matrix), buffer, TEXT_BUFFER_SIZE);
     return true;
 }

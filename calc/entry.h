@@ -9,6 +9,9 @@
    never a valid entry. */
 #define ENTRY_TEXT_MAX 259
 #define TEXT_BUFFER_SIZE (ENTRY_TEXT_MAX + 1)
+/* The length a reader gives for a text that does not fit the buffer: that
+   it is too long is all that matters about it. */
+#define ENTRY_TOO_LONG (ENTRY_TEXT_MAX + 1)
 
 #define WARNING_EMPTY "Please fill all fields"
 #define WARNING_MALFORMED "You must enter floating-point or integer number"
@@ -23,25 +26,25 @@ EntryCheck CheckEntryText(const char *text, int length);
 /* Only for text that CheckEntryText found Valid. */
 float ConvertEntry(const char *text);
 
-/* Copies entry text k (0 to 8, in reading order) with its zero byte into
-   buffer, which holds TEXT_BUFFER_SIZE bytes, and returns its length in
-   bytes. A text longer than ENTRY_TEXT_MAX is not copied, but its length
-   is still returned. */
-typedef int (*ReadEntryText)(int k, char *buffer, void *context);
+/* Copies entry text k (0 to MATRIX_ENTRIES - 1, in reading order) with its
+   zero byte into buffer, which holds TEXT_BUFFER_SIZE bytes, and returns
+   its length in bytes; a text longer than ENTRY_TEXT_MAX is not copied,
+   and its length is ENTRY_TOO_LONG. */
+typedef int (*ReadEntryText)(int k, char *buffer, const void *context);
 
 /* The entry that stopped a calculation: its index in reading order,
-   Empty or Invalid, and its length. */
+   Empty or Invalid, and the warning the user gets for it. */
 struct EntryFault {
     int index;
     EntryCheck check;
-    int length;
+    const char *warning;
 };
 
-/* Reads, checks and converts the nine texts in reading order, each one
+/* Reads, checks and converts the entry texts in reading order, each one
    before the next is read, so that the first empty or malformed text is
-   the one reported, whatever lies behind it. True when all nine gave an
-   entry of matrix; otherwise false, with the first faulty text in fault. */
-bool ReadMatrix(ReadEntryText read, void *context, char *buffer, Matrix3 *matrix,
-                EntryFault *fault);
+   the one reported, whatever lies behind it. True with the result text in
+   buffer when all of them gave an entry; otherwise false, with the first
+   faulty text in fault. */
+bool CalculateResultText(ReadEntryText read, const void *context, char *buffer, EntryFault *fault);
 
 #endif

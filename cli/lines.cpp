@@ -35,25 +35,25 @@ static LineStatus Refill(LineReader *reader)
 
 static void Append(Line *line, unsigned char byte)
 {
-    if (line->fields > LINE_FIELDS)
+    if (line->fields > MATRIX_ENTRIES)
         return;
     int *length = &line->length[line->fields - 1];
     if (*length < ENTRY_TEXT_MAX)
         line->text[line->fields - 1][*length] = (char)byte;
-    if (*length <= ENTRY_TEXT_MAX)
+    if (*length < ENTRY_TOO_LONG)
         ++*length;
 }
 
 static void Terminate(Line *line)
 {
-    for (int k = 0; k < LINE_FIELDS; ++k)
+    for (int k = 0; k < MATRIX_ENTRIES; ++k)
         if (line->length[k] <= ENTRY_TEXT_MAX)
             line->text[k][line->length[k]] = '\0';
 }
 
 LineStatus ReadLine(LineReader *reader, Line *line)
 {
-    for (int k = 0; k < LINE_FIELDS; ++k)
+    for (int k = 0; k < MATRIX_ENTRIES; ++k)
         line->length[k] = 0;
     line->fields = 1;
     bool started = false;

@@ -5,17 +5,15 @@
 
 #include <stdio.h>
 
-#define LINE_FIELDS 9
 #define READ_CHUNK_SIZE 65536
 
 /* One input line cut at its separators (every comma or tab ends a field).
-   Only the first nine fields are kept, each up to ENTRY_TEXT_MAX bytes and
-   a zero byte; a longer field counts as ENTRY_TEXT_MAX + 1 bytes, since its
-   being too long is all that matters. So a line of any length takes the
-   same memory. */
+   Only the first MATRIX_ENTRIES fields are kept, each up to ENTRY_TEXT_MAX
+   bytes and a zero byte; a longer field counts as ENTRY_TOO_LONG bytes. So
+   a line of any length takes the same memory. */
 struct Line {
-    char text[LINE_FIELDS][TEXT_BUFFER_SIZE];
-    int length[LINE_FIELDS];
+    char text[MATRIX_ENTRIES][TEXT_BUFFER_SIZE];
+    int length[MATRIX_ENTRIES];
     unsigned long long fields;
 };
 

@@ -1,4 +1,3 @@
-#include "determinant.h"
 #include "entry.h"
 #include "lines.h"
 #include "version.h"
@@ -58,35 +57,31 @@ static bool CloseOutput(void)
 
 /* Writes the dialog's text for one matrix: the label text, or the warning
    about the first empty or malformed entry. True for a result. */
-static bool WriteOutcome(ReadEntryText read, void *context)
+static bool WriteOutcome(ReadEntryText read, const void *context)
 {
     char text[TEXT_BUFFER_SIZE];
-    Matrix3 matrix;
     EntryFault fault;
-    if (!ReadMatrix(read, context, text, &matrix, &fault)) {
-        printf("Warning: row %d, column %d: %s\n", fault.index / 3 + 1, fault.index % 3 + 1,
-               fault.check == Empty ? WARNING_EMPTY : WARNING_MALFORMED);
+    if (!CalculateResultText(read, context, text, &fault)) {
+        printf("Warning: row %d, column %d: %s\n", fault.index / MATRIX_ORDER + 1,
+               fault.index % MATRIX_ORDER + 1, fault.warning);
         return false;
     }
-    FormatResult(ComputeDeterminant(&matrix), text, sizeof text);
     fputs(text, stdout);
     putchar('\n');
     return true;
 }
 
-/* Only the length of an over-long text matters, so it is capped rather
-   than allowed to overflow. */
-static int ReadArgument(int k, char *buffer, void *context)
+static int ReadArgument(int k, char *buffer, const void *context)
 {
-    const char *text = ((char **)context)[k];
+    const char *text = ((const char *const *)context)[k];
     size_t length = strlen(text);
     if (length > ENTRY_TEXT_MAX)
-        return ENTRY_TEXT_MAX + 1;
+        return ENTRY_TOO_LONG;
     memcpy(buffer, text, length + 1);
     return (int)length;
 }
 
-static int ReadLineField(int k, char *buffer, void *context)
+static int ReadLineField(int k, char *buffer, const void *context)
 {
     const Line *line = (const Line *)context;
     int length = line->length[k];
@@ -99,14 +94,14 @@ static int ReadLineField(int k, char *buffer, void *context)
    matrix gets an "Error:" line there as well as its number on stderr. */
 static bool WriteLine(const Line *line, unsigned long long number)
 {
-    if (line->fields == LINE_FIELDS)
-        return WriteOutcome(ReadLineField, (void *)line);
+    if (line->fields == MATRIX_ENTRIES)
+        return WriteOutcome(ReadLineField, line);
     char problem[64];
     if (line->fields == 1 && line->length[0] == 0)
-        snprintf(problem, sizeof problem, "blank line, expected %d fields", LINE_FIELDS);
+        snprintf(problem, sizeof problem, "blank line, expected %d fields", MATRIX_ENTRIES);
     else
         snprintf(problem, sizeof problem, "%llu %s, expected %d", line->fields,
-                 line->fields == 1 ? "field" : "fields", LINE_FIELDS);
+                 line->fields == 1 ? "field" : "fields", MATRIX_ENTRIES);
     printf("Error: %s\n", problem);
     fprintf(stderr, PROGRAM ": line %llu: %s\n", number, problem);
     return false;
@@ -168,7 +163,7 @@ int main(int argc, char **argv)
 #endif
     if (argc == 1)
         return RunLines();
-    if (argc == 1 + LINE_FIELDS)
+    if (argc == 1 + MATRIX_ENTRIES)
         return RunArguments(argv + 1);
     if (argc == 2 && strcmp(argv[1], "--help") == 0)
         return WriteText(HELP);

@@ -243,6 +243,37 @@ TEST_F(Calculate, CommandsArrivingInsideTheWarningBox)
     }
 }
 
+// Another program may change the malformed field while its box is up; the
+// selection made afterwards covers the whole text the field holds then.
+TEST_F(Calculate, SelectionCoversTheTextChangedDuringTheBox)
+{
+    struct Case {
+        const char *before;
+        std::string during;
+    };
+    const Case cases[] = {
+        {"x", "1.2.3 and more"},
+        {"a long malformed text", "-"},
+        {"1e5", std::string(300, '7')},
+        {"+5", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.before + "\" changed to " +
+                     std::to_string(c.during.size()) + " bytes");
+        g_hMainDlg = StandInCreateDialog();
+        Fill({"1", "2", "3", "4", c.before, "6", "7", "8", "10"});
+        const std::string during = c.during;
+        StandInPost([during] { StandInSetText(IDC_A22, during); });
+        OnCalculate();
+        ExpectOneWarning(kMalformed);
+        const StandInSelection sel = StandInLastSelection();
+        EXPECT_EQ(sel.id, IDC_A22);
+        EXPECT_EQ(sel.start, 0);
+        EXPECT_EQ(sel.end, static_cast<LPARAM>(c.during.size()));
+        EXPECT_EQ(StandInFocusedId(), IDC_A22);
+    }
+}
+
 TEST_F(Calculate, NothingCarriesOverBetweenCommands)
 {
     Fill(kIdentity);

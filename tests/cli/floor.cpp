@@ -16,7 +16,7 @@ int main()
     std::setvbuf(stdout, output, _IOFBF, sizeof output);
     while (ReadLine(&reader, &line) == LineRead) {
         double sum = 0;
-        for (int k = 0; k < LINE_FIELDS; ++k)
+        for (int k = 0; k < MATRIX_ENTRIES; ++k)
             sum += std::strtod(line.text[k], nullptr);
         char text[TEXT_BUFFER_SIZE];
         std::snprintf(text, sizeof text, "Result: %g", sum);

@@ -131,8 +131,10 @@ LRESULT SendDlgItemMessageA(HWND hDlg, int nIDDlgItem, UINT Msg, WPARAM wParam, 
         return 0;
     if (Msg == WM_GETTEXTLENGTH)
         return static_cast<LRESULT>(control->text.size());
+    // An end of -1 selects to the end of the text, as an edit control does.
     if (Msg == EM_SETSEL)
-        g_dialog.selection = {nIDDlgItem, static_cast<LPARAM>(wParam), lParam};
+        g_dialog.selection = {nIDDlgItem, static_cast<LPARAM>(wParam),
+                              lParam == -1 ? static_cast<LPARAM>(control->text.size()) : lParam};
     return 0;
 }
 

@@ -33,7 +33,7 @@ std::string StandInText(int id);
 
 // Control id that holds the focus, 0 for none.
 int StandInFocusedId();
-// Last EM_SETSEL sent to any control.
+// Last EM_SETSEL sent to any control, an end of -1 resolved to the text's end.
 StandInSelection StandInLastSelection();
 const std::vector<StandInWarning> &StandInWarnings();
 // Calls that named a window that is not the dialog or one of its controls.

@@ -21,7 +21,6 @@ typedef const char *LPCSTR;
 #define MB_ICONWARNING 0x00000030u
 #define WM_GETTEXTLENGTH 0x000Eu
 #define EM_SETSEL 0x00B1u
-#define EM_LIMITTEXT 0x00C5u
 
 int GetDlgItemTextA(HWND hDlg, int nIDDlgItem, LPSTR lpString, int cchMax);
 HWND GetDlgItem(HWND hDlg, int nIDDlgItem);
