@@ -2,7 +2,7 @@
 // properties page reads it: languages through the loader, the fields
 // through the version API.
 //   version_test.exe PATH\TO\PROGRAM.exe
-#include "windows_path.h"
+#include "../windows_path.h"
 
 #include <windows.h>
 
