@@ -26,13 +26,7 @@ bool WaitFor(const std::function<bool()> &pred, DWORD timeout_ms)
 
 std::string QuobrixPath()
 {
-    char path[MAX_PATH];
-    DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
-    std::string self(path, n);
-    // The driver is build/win32/tests/e2e/<driver>.exe.
-    for (int up = 0; up < 3; ++up)
-        self = self.substr(0, self.find_last_of("\\/"));
-    return self + "\\Quobrix.exe";
+    return Environment("QUOBRIX_PROGRAM");
 }
 
 std::string Show(const std::string &text)

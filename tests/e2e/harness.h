@@ -47,7 +47,8 @@ using Texts = std::vector<std::string>;
 // Polls pred every few milliseconds until it holds or timeout_ms pass.
 bool WaitFor(const std::function<bool()> &pred, DWORD timeout_ms = kWaitMs);
 
-// Quobrix.exe next to the build tree's test directory, as a Windows path.
+// The Quobrix.exe under test, as a Windows path: QUOBRIX_PROGRAM, which
+// tools/e2e.sh and tools/soak.sh set.
 std::string QuobrixPath();
 
 // Readable form of a text for failure messages: quoted, with bytes that are
@@ -235,7 +236,7 @@ bool RunHostShell(const std::string &command, std::string *why, std::string *out
 // The host path of the directory for the files the driver writes: the
 // one tools/e2e.sh names for the setting, else the driver's own.
 std::string HostDirectory();
-// The host path of the source tree (for tools/winenv.sh).
+// The host path of the source tree (for tools/lib/winenv.sh).
 std::string HostSourceRoot();
 
 // Names a control of the main dialog for messages: "field 1004" etc.

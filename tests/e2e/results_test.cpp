@@ -155,8 +155,9 @@ TEST(Screenshot, DialogAfterACalculation)
                                  std::to_string(r.bottom - r.top) + "+" + std::to_string(r.left) +
                                  "+" + std::to_string(r.top);
     const std::string png = e2e::HostDirectory() + "/quobrix-result.png";
-    ASSERT_TRUE(e2e::RunHostShell(". '" + e2e::HostSourceRoot() + "/tools/winenv.sh' && rm -f '" +
-                                      png + "' && screenshot '" + png + "' " + geometry,
+    ASSERT_TRUE(e2e::RunHostShell(". '" + e2e::HostSourceRoot() +
+                                      "/tools/lib/winenv.sh' && rm -f '" + png +
+                                      "' && screenshot '" + png + "' " + geometry,
                                   &why))
         << why;
     std::printf("[ screenshot ] %s (%s)\n", png.c_str(), geometry.c_str());
