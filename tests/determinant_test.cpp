@@ -1,6 +1,7 @@
 // Determinant with its rounding points, and the result text.
 #include "calc_text.h"
 #include "determinant_table.h"
+#include "shown.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -24,23 +26,21 @@ const char kMinusTen40[] = "-10000000000000000000000000000000000000000";
 Matrix3 FromTexts(const Texts &texts)
 {
     Matrix3 m;
-    for (size_t k = 0; k < 9; ++k)
+    for (size_t k = 0; k < MATRIX_ENTRIES; ++k)
         m.e[k] = ConvertEntry(texts[k]);
     return m;
 }
 
 std::string Describe(const Texts &texts)
 {
-    std::string out;
-    for (size_t k = 0; k < 9; ++k)
-        out += std::string(texts[k]) + (k == 8 ? "" : k % 3 == 2 ? " / " : " ");
-    return out;
+    return ShownEntries(texts, 40);
 }
 
+// The label text for the entries, through the calculation's one path.
 std::string TextOf(const Texts &texts)
 {
-    Matrix3 m = FromTexts(texts);
-    return CalcText(ComputeDeterminant(&m));
+    const CalcOutcome out = CalcTexts(std::vector<std::string>(texts.begin(), texts.end()));
+    return out.calculated ? out.text : std::string("<warning> ") + out.fault.warning;
 }
 
 TEST(Determinant, ResultTexts)
@@ -119,7 +119,8 @@ TEST(Determinant, MinorIsRoundedThroughDouble)
     const float *a = m.e;
     const float extendedMinor = static_cast<float>((Extended)a[4] * a[8] - (Extended)a[5] * a[7]);
     if (sizeof(Extended) > sizeof(double)) {
-        EXPECT_EQ(CalcText(static_cast<float>((double)a[0] * extendedMinor)), "Result: 9.38864e+007");
+        EXPECT_EQ(CalcText(static_cast<float>((double)a[0] * extendedMinor)),
+                  "Result: 9.38864e+007");
     }
 }
 

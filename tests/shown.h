@@ -5,6 +5,7 @@
 #define QUOBRIX_SHOWN_H
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 inline std::string ShownBytes(const std::string &bytes, size_t keep)
@@ -24,6 +25,17 @@ inline std::string ShownBytes(const std::string &bytes, size_t keep)
         }
     }
     return out + "\"";
+}
+
+// The nine entry texts of a matrix, row by row: "1" "2" "3" / "4" ...
+template <typename Texts> std::string ShownEntries(const Texts &texts, size_t keep)
+{
+    std::string out;
+    for (size_t k = 0; k < std::size(texts); ++k)
+        out += ShownBytes(std::string(texts[k]), keep) + (k + 1 == std::size(texts) ? ""
+                                                          : k % 3 == 2              ? " / "
+                                                                                    : " ");
+    return out;
 }
 
 #endif

@@ -48,11 +48,7 @@ TEST(Bulk, SeededMatricesGiveTheSameTextsAsTheCalculationCode)
     for (int i = 0; i < kMatrices; ++i) {
         const Texts texts = gen.Matrix(i % kKinds);
         std::string why;
-        ASSERT_TRUE(app.SetAll(texts, &why)) << "matrix " << i << ": " << why;
-        ASSERT_TRUE(app.SendCalculate())
-            << "matrix " << i << ": no answer to the Calculate command within " << e2e::kWaitMs
-            << " ms (hung?)";
-        ASSERT_EQ(app.OwnedPopup(), nullptr) << "matrix " << i << ": a warning box opened";
+        ASSERT_TRUE(app.SetAndCalculate(texts, &why)) << "matrix " << i << ": " << why;
         const std::string want = CalcTexts(texts).text, got = app.Label();
         const double det = ValueOf(want);
         inf += std::isinf(det);
@@ -60,8 +56,8 @@ TEST(Bulk, SeededMatricesGiveTheSameTextsAsTheCalculationCode)
         tiny += det != 0 && std::fabs(det) < FLT_MIN;
         if (got != want && ++failures <= 20) {
             ADD_FAILURE() << "matrix " << i << " (kind " << i % kKinds << ") "
-                          << e2e::Describe(texts)
-                          << ": expected " << Show(want) << ", the program shows " << Show(got);
+                          << e2e::Describe(texts) << ": expected " << Show(want)
+                          << ", the program shows " << Show(got);
         }
     }
     EXPECT_EQ(failures, 0) << "of " << kMatrices << " matrices";

@@ -23,11 +23,13 @@ inline bool Report(std::vector<std::string> *failures, bool went_on)
     return went_on;
 }
 
-// CheckWarning, reported.
-inline bool ExpectWarning(const Quobrix &app, const Warning &warning)
+// A check of a warning, CheckWarning or SetAndCheckWarning, reported.
+using WarningCheck = bool (*)(const Quobrix &, const Warning &, std::vector<std::string> *);
+inline bool ExpectWarning(const Quobrix &app, const Warning &warning,
+                          WarningCheck check = CheckWarning)
 {
     std::vector<std::string> failures;
-    const bool went_on = CheckWarning(app, warning, &failures);
+    const bool went_on = check(app, warning, &failures);
     return Report(&failures, went_on);
 }
 

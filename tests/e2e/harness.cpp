@@ -36,10 +36,7 @@ std::string Show(const std::string &text)
 
 std::string Describe(const Texts &texts)
 {
-    std::string out;
-    for (size_t k = 0; k < texts.size(); ++k)
-        out += Show(texts[k]) + (k == 8 ? "" : k % 3 == 2 ? " / " : " ");
-    return out;
+    return ShownEntries(texts, 40);
 }
 
 std::string TextOf(HWND window)
@@ -324,6 +321,24 @@ std::vector<HWND> Quobrix::Popups() const
     return popups;
 }
 
+std::string Quobrix::DescribePopups() const
+{
+    const std::vector<HWND> popups = Popups();
+    std::string out = std::to_string(popups.size());
+    for (size_t i = 0; i < popups.size() && i < 3; ++i)
+        out += (i == 0 ? ": " : ", ") + Show(TextOf(popups[i])) + " saying " +
+               Show(ReadMessageBox(popups[i]).text);
+    return out + (popups.size() > 3 ? ", ..." : "");
+}
+
+bool Quobrix::NoPopup(std::string *why) const
+{
+    if (OwnedPopup() == nullptr)
+        return true;
+    *why = "a box opened; windows besides the dialog: " + DescribePopups();
+    return false;
+}
+
 bool Quobrix::SetText(int id, const std::string &text) const
 {
     DWORD_PTR ignored;
@@ -362,6 +377,18 @@ void Quobrix::PostCalculate() const
 {
     PostMessageA(dialog_, WM_COMMAND, MAKEWPARAM(IDC_CALCULATE, BN_CLICKED),
                  reinterpret_cast<LPARAM>(item(IDC_CALCULATE)));
+}
+
+bool Quobrix::SetAndCalculate(const Texts &texts, std::string *why) const
+{
+    if (!SetAll(texts, why))
+        return false;
+    if (!SendCalculate()) {
+        *why = "no answer to the Calculate command within " + std::to_string(kWaitMs) +
+               " ms: the program hangs";
+        return false;
+    }
+    return NoPopup(why);
 }
 
 bool Quobrix::Enter(int id, const std::string &text, std::string *why)
@@ -421,11 +448,17 @@ bool Quobrix::CalculateAndSettle(std::string *why)
         DWORD_PTR ignored;
         const bool answers =
             SendMessageTimeoutA(dialog_, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &ignored) != 0;
-        *why = "a click on field 1001 after Calculate did not focus it (focus: " + FocusName() +
+        *why = "a click on field " + std::to_string(IDC_A11) +
+               " after Calculate did not focus it (focus: " + FocusName() +
                (answers ? ")" : "); the program no longer answers messages: Calculate hangs");
         return false;
     }
     return true;
+}
+
+bool Quobrix::EnterAndCalculate(const Texts &texts, std::string *why)
+{
+    return EnterAll(texts, why) && CalculateAndSettle(why) && NoPopup(why);
 }
 
 DWORD Quobrix::WaitExit(DWORD timeout_ms) const
@@ -435,22 +468,6 @@ DWORD Quobrix::WaitExit(DWORD timeout_ms) const
     DWORD code = STILL_ACTIVE;
     GetExitCodeProcess(info_.hProcess, &code);
     return code;
-}
-
-static std::string UnixPath(const std::string &windows)
-{
-    using ToUnix = char *(CDECL *)(LPCWSTR);
-    auto to_unix = reinterpret_cast<ToUnix>(reinterpret_cast<void *>(
-        GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-    std::wstring wide(windows.begin(), windows.end());
-    if (to_unix == nullptr)
-        return "";
-    char *unix_path = to_unix(wide.c_str());
-    if (unix_path == nullptr)
-        return "";
-    std::string out_path(unix_path);
-    HeapFree(GetProcessHeap(), 0, unix_path);
-    return out_path;
 }
 
 std::string HostDirectory()
@@ -482,6 +499,17 @@ static std::string HostScratchDirectory()
 std::string HostSourceRoot()
 {
     return QUOBRIX_SOURCE_DIR;
+}
+
+bool ReadHostFile(const std::string &path, size_t max, std::string *bytes)
+{
+    FILE *f = std::fopen(WindowsPath(path).c_str(), "rb");
+    if (f == nullptr)
+        return false;
+    bytes->assign(max, '\0');
+    bytes->resize(std::fread(bytes->data(), 1, max, f));
+    std::fclose(f);
+    return true;
 }
 
 bool RunHostShell(const std::string &command, std::string *why, std::string *output)
@@ -519,28 +547,11 @@ bool RunHostShell(const std::string &command, std::string *why, std::string *out
         CloseHandle(info.hThread);
     }
 
-    std::string dos_status = WindowsPath(status);
     std::string result;
-    const bool done = WaitFor(
-        [&] {
-            FILE *f = std::fopen(dos_status.c_str(), "rb");
-            if (f == nullptr)
-                return false;
-            char text[16] = {};
-            size_t n = std::fread(text, 1, sizeof text - 1, f);
-            std::fclose(f);
-            result.assign(text, n);
-            return true;
-        },
-        30000);
+    const bool done = WaitFor([&] { return ReadHostFile(status, 15, &result); }, 30000);
     std::string log_text;
-    if (FILE *f = std::fopen(WindowsPath(log).c_str(), "rb")) {
-        char text[512];
-        size_t n = std::fread(text, 1, sizeof text, f);
-        log_text.assign(text, n);
-        std::fclose(f);
-    }
-    DeleteFileA(dos_status.c_str());
+    ReadHostFile(log, 512, &log_text);
+    DeleteFileA(WindowsPath(status).c_str());
     DeleteFileA(WindowsPath(log).c_str());
     if (!done) {
         *why = "host command did not finish within 30 s: " + command;
@@ -581,22 +592,20 @@ IconColours ReadIconColours(HWND box, const RECT &icon)
         out.counts = why;
         return out;
     }
-    const std::string dos = WindowsPath(raw);
-    std::vector<unsigned char> rgb(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
-    size_t got = 0;
-    if (FILE *f = std::fopen(dos.c_str(), "rb")) {
-        got = std::fread(rgb.data(), 1, rgb.size(), f);
-        std::fclose(f);
-    }
-    DeleteFileA(dos.c_str());
-    if (got != rgb.size()) {
-        out.counts = "read " + std::to_string(got) + " of " + std::to_string(rgb.size()) +
+    const size_t size = static_cast<size_t>(w) * static_cast<size_t>(h) * 3;
+    std::string rgb;
+    ReadHostFile(raw, size, &rgb);
+    DeleteFileA(WindowsPath(raw).c_str());
+    if (rgb.size() != size) {
+        out.counts = "read " + std::to_string(rgb.size()) + " of " + std::to_string(size) +
                      " bytes of the icon's picture";
         return out;
     }
     int yellow = 0, red = 0, blue = 0;
     for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
-        const int r = rgb[i], g = rgb[i + 1], b = rgb[i + 2];
+        const int r = static_cast<unsigned char>(rgb[i]);
+        const int g = static_cast<unsigned char>(rgb[i + 1]);
+        const int b = static_cast<unsigned char>(rgb[i + 2]);
         if (r > 180 && g > 120 && b < 110)
             ++yellow;
         else if (r > 150 && g < 90 && b < 90)
@@ -775,6 +784,18 @@ bool CheckWarning(const Quobrix &app, const Warning &warning, std::vector<std::s
     MessageBoxView view;
     return AwaitWarning(app, warning, &view, failures) &&
            DismissWarning(app, warning, view, failures);
+}
+
+bool SetAndCheckWarning(const Quobrix &app, const Warning &warning,
+                        std::vector<std::string> *failures)
+{
+    std::string why;
+    if (!app.SetAll(warning.texts, &why)) {
+        failures->push_back(warning.where + ": " + why);
+        return false;
+    }
+    app.PostCalculate();
+    return CheckWarning(app, warning, failures);
 }
 
 std::string Environment(const char *name)

@@ -116,6 +116,10 @@ class Quobrix
     HWND OwnedPopup() const;
     // All of them, to count boxes.
     std::vector<HWND> Popups() const;
+    // Them for failure messages: how many, and what the first few say.
+    std::string DescribePopups() const;
+    // True when there is none; else false, with what the first one says.
+    bool NoPopup(std::string *why) const;
 
     // Sets field id's text with WM_SETTEXT, as an outside program can, past
     // the text limit too. False when the program does not answer.
@@ -128,6 +132,9 @@ class Quobrix
     // timeout_ms), or posted.
     bool SendCalculate(DWORD timeout_ms = kWaitMs) const;
     void PostCalculate() const;
+    // SetAll() and the command sent, for a result: false with a reason when
+    // a text did not take, no answer came or a box opened.
+    bool SetAndCalculate(const Texts &texts, std::string *why) const;
 
     // Clicks into field id, waits for the focus, replaces its text by
     // typing and waits until the field shows it. False with a reason.
@@ -145,6 +152,9 @@ class Quobrix
     // the focus the click before it has been handled. Returns early when a
     // warning box opens. False with a reason on time-out.
     bool CalculateAndSettle(std::string *why);
+    // EnterAll() and CalculateAndSettle(), for a result: false with a
+    // reason when one of them fails or a box opened.
+    bool EnterAndCalculate(const Texts &texts, std::string *why);
 
     // Waits for the exit; the exit code, or STILL_ACTIVE after timeout.
     DWORD WaitExit(DWORD timeout_ms = kWaitMs) const;
@@ -209,6 +219,10 @@ bool DismissWarning(const Quobrix &app, const Warning &warning, const MessageBox
                     std::vector<std::string> *failures);
 // Both in turn.
 bool CheckWarning(const Quobrix &app, const Warning &warning, std::vector<std::string> *failures);
+// The fields set to warning.texts and the command posted (a sent one would
+// not return while the box is up), then CheckWarning.
+bool SetAndCheckWarning(const Quobrix &app, const Warning &warning,
+                        std::vector<std::string> *failures);
 
 // A variable of the environment that tools/e2e.sh starts the driver in;
 // empty when unset.
@@ -238,6 +252,9 @@ bool RunHostShell(const std::string &command, std::string *why, std::string *out
 std::string HostDirectory();
 // The host path of the source tree (for tools/lib/winenv.sh).
 std::string HostSourceRoot();
+// At most max bytes of the file at a host path; false when it cannot be
+// opened.
+bool ReadHostFile(const std::string &path, size_t max, std::string *bytes);
 
 // Names a control of the main dialog for messages: "field 1004" etc.
 std::string ControlName(HWND dialog, HWND control);

@@ -12,7 +12,7 @@ namespace
 {
 
 using e2e::Quobrix;
-using e2e::Show;
+using e2e::Texts;
 
 TEST(Keys, TabEnterEscapeAltF4AndCloseRequestsChangeNothing)
 {
@@ -21,7 +21,7 @@ TEST(Keys, TabEnterEscapeAltF4AndCloseRequestsChangeNothing)
     std::string why;
     // All fields valid, so that a Calculate set off by a key would change
     // the label.
-    const std::vector<std::string> good = {"1", "2", "3", "4", "5", "6", "7", "8", "10"};
+    const Texts good = {"1", "2", "3", "4", "5", "6", "7", "8", "10"};
     ASSERT_TRUE(app.EnterAll(good, &why)) << why;
     ASSERT_TRUE(app.Enter(IDC_A22, "5", &why)) << why;
 
@@ -56,11 +56,9 @@ TEST(Keys, TabEnterEscapeAltF4AndCloseRequestsChangeNothing)
             << c.name << ": the process ended, exit code " << app.WaitExit(0);
         ASSERT_TRUE(IsWindow(app.dialog()) && IsWindowVisible(app.dialog()))
             << c.name << ": the window closed or hid";
-        HWND box = app.OwnedPopup();
-        ASSERT_EQ(box, nullptr) << c.name
-                                << ": a box opened: " << Show(e2e::ReadMessageBox(box).text);
+        ASSERT_TRUE(app.NoPopup(&why)) << c.name << ": " << why;
         EXPECT_EQ(app.Focus(), app.item(IDC_A22))
-            << c.name << ": moved the focus from field 1005 to " << app.FocusName();
+            << c.name << ": moved the focus from field " << IDC_A22 << " to " << app.FocusName();
         EXPECT_EQ(app.Text(IDC_A22), field) << c.name << ": the marker went elsewhere";
         EXPECT_EQ(app.Label(), "Result:") << c.name << ": set off a calculation";
         // Take the marker out again for the next case.
@@ -77,8 +75,7 @@ TEST(Exit, ClickEndsTheProcessWithCodeZero)
     Quobrix app;
     ASSERT_TRUE(app.started()) << app.failure();
     std::string why;
-    ASSERT_TRUE(app.EnterAll({"1", "2", "3", "4", "5", "6", "7", "8", "10"}, &why)) << why;
-    ASSERT_TRUE(app.CalculateAndSettle(&why)) << why;
+    ASSERT_TRUE(app.EnterAndCalculate({"1", "2", "3", "4", "5", "6", "7", "8", "10"}, &why)) << why;
     e2e::ClickCenter(app.item(IDOK));
     const DWORD code = app.WaitExit();
     ASSERT_NE(code, static_cast<DWORD>(STILL_ACTIVE))

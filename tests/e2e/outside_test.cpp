@@ -18,6 +18,7 @@
 namespace
 {
 
+using e2e::Describe;
 using e2e::Dismiss;
 using e2e::Quobrix;
 using e2e::Show;
@@ -43,18 +44,6 @@ bool Flush(const Quobrix &app, int id)
     return e2e::WaitFor([&] { return app.Selection(id) == want; });
 }
 
-// The windows besides the dialog, for failure messages: how many, and the
-// first few.
-std::string Popups(const Quobrix &app)
-{
-    const std::vector<HWND> popups = app.Popups();
-    std::string out = std::to_string(popups.size());
-    for (size_t i = 0; i < popups.size() && i < 3; ++i)
-        out += (i == 0 ? ": " : ", ") + Show(e2e::TextOf(popups[i])) + " saying " +
-               Show(e2e::ReadMessageBox(popups[i]).text);
-    return out + (popups.size() > 3 ? ", ..." : "");
-}
-
 // A burst of Calculate commands arriving while a warning box is up, as
 // messages to the dialog, clicks sent to the button and one command sent
 // synchronously, must not open a second box; the box's own state and every
@@ -64,17 +53,20 @@ TEST(Outside, CalculateCommandsWhileAWarningIsUpDoNothing)
     Quobrix app;
     ASSERT_TRUE(app.started()) << app.failure();
     std::string why;
-    ASSERT_TRUE(app.SetAll(kGood, &why)) << why;
-    ASSERT_TRUE(app.SendCalculate()) << "no answer to a sent Calculate command";
-    ASSERT_EQ(app.Label(), "Result: -3")
-        << "Calculate sent with the entries 1 2 3 / 4 5 6 / 7 8 10";
+    ASSERT_TRUE(app.SetAndCalculate(kGood, &why)) << why;
+    ASSERT_EQ(app.Label(), "Result: -3") << "Calculate sent with the entries " << Describe(kGood);
 
     Texts texts = kGood;
-    texts[3] = "4x";
-    ASSERT_TRUE(app.SetText(IDC_A21, texts[3]));
+    texts[IDC_A21 - IDC_A11] = "4x";
+    ASSERT_TRUE(app.SetText(IDC_A21, texts[IDC_A21 - IDC_A11]));
     app.PostCalculate();
-    const e2e::Warning warning{"field 1004 set to " + Show(texts[3]), kNumber, IDC_A21, texts,
-                               "Result: -3", Dismiss::PostedClick};
+    const e2e::Warning warning{"field " + std::to_string(IDC_A21) + " set to " +
+                                   Show(texts[IDC_A21 - IDC_A11]),
+                               kNumber,
+                               IDC_A21,
+                               texts,
+                               "Result: -3",
+                               Dismiss::PostedClick};
     std::vector<std::string> failures;
     e2e::MessageBoxView view;
     ASSERT_TRUE(e2e::Report(&failures, e2e::AwaitWarning(app, warning, &view, &failures)));
@@ -89,13 +81,13 @@ TEST(Outside, CalculateCommandsWhileAWarningIsUpDoNothing)
     // not return until that one was dismissed.
     EXPECT_TRUE(app.SendCalculate(3000))
         << "a Calculate command sent while the box is up did not return within 3 s";
-    ASSERT_TRUE(Flush(app, IDC_A33)) << "the " << 2 * kBurst
-                                     << " posted commands were not handled within " << e2e::kWaitMs
-                                     << " ms; program running: " << app.running()
-                                     << "; windows besides the dialog: " << Popups(app);
+    ASSERT_TRUE(Flush(app, IDC_A33))
+        << "the " << 2 * kBurst << " posted commands were not handled within " << e2e::kWaitMs
+        << " ms; program running: " << app.running()
+        << "; windows besides the dialog: " << app.DescribePopups();
     EXPECT_TRUE(app.Popups() == std::vector<HWND>{box})
         << "after " << 2 * kBurst << " posted Calculate commands and one sent, windows besides "
-        << "the dialog: " << Popups(app) << "; expected only the first box";
+        << "the dialog: " << app.DescribePopups() << "; expected only the first box";
     ASSERT_TRUE(app.running()) << "the program ended, exit code " << app.WaitExit(0);
     EXPECT_EQ(app.Label(), "Result: -3") << "label while the box is up";
 
@@ -103,7 +95,8 @@ TEST(Outside, CalculateCommandsWhileAWarningIsUpDoNothing)
     // after the box.
     ASSERT_TRUE(e2e::Report(&failures, e2e::DismissWarning(app, warning, view, &failures)));
     ASSERT_TRUE(Flush(app, IDC_A33));
-    EXPECT_EQ(app.OwnedPopup(), nullptr) << "a box opened after the first: " << Popups(app);
+    EXPECT_EQ(app.OwnedPopup(), nullptr)
+        << "a box opened after the first: " << app.DescribePopups();
 
     // Both ways of sending the command work again once the box is gone.
     ASSERT_TRUE(app.SetText(IDC_A21, "9"));
@@ -111,13 +104,13 @@ TEST(Outside, CalculateCommandsWhileAWarningIsUpDoNothing)
     EXPECT_TRUE(e2e::WaitFor([&] { return app.Label() == "Result: 17"; }))
         << "posted Calculate after the box, entries 1 2 3 / 9 5 6 / 7 8 10: label "
         << Show(app.Label())
-        << ", expected \"Result: 17\"; windows besides the dialog: " << Popups(app);
+        << ", expected \"Result: 17\"; windows besides the dialog: " << app.DescribePopups();
     ASSERT_TRUE(app.SetText(IDC_A33, "0"));
     PostClick(app.item(IDC_CALCULATE));
     EXPECT_TRUE(e2e::WaitFor([&] { return app.Label() == "Result: 147"; }))
         << "BM_CLICK on Calculate after the box, entries 1 2 3 / 9 5 6 / 7 8 0: label "
         << Show(app.Label())
-        << ", expected \"Result: 147\"; windows besides the dialog: " << Popups(app);
+        << ", expected \"Result: 147\"; windows besides the dialog: " << app.DescribePopups();
 }
 
 // Exit posted while a warning box is up ends the program with code 0,
@@ -139,7 +132,8 @@ TEST(Outside, ExitWhileAWarningIsUpEndsWithCodeZero)
                      reinterpret_cast<LPARAM>(app.item(IDOK)));
         const DWORD code = app.WaitExit();
         EXPECT_EQ(code, 0u) << (code == STILL_ACTIVE
-                                    ? "still running; windows besides the dialog: " + Popups(app)
+                                    ? "still running; windows besides the dialog: " +
+                                          app.DescribePopups()
                                     : "exit code");
     }
 }
@@ -172,8 +166,7 @@ TEST(Outside, TextsLongerThanAFieldHolds)
     Quobrix app;
     ASSERT_TRUE(app.started()) << app.failure();
     std::string why;
-    ASSERT_TRUE(app.SetAll(kGood, &why)) << why;
-    ASSERT_TRUE(app.SendCalculate()) << "no answer to a sent Calculate command";
+    ASSERT_TRUE(app.SetAndCalculate(kGood, &why)) << why;
     ASSERT_EQ(app.Label(), "Result: -3");
 
     for (const Case &c : cases) {
@@ -183,10 +176,9 @@ TEST(Outside, TextsLongerThanAFieldHolds)
             texts[static_cast<size_t>(c.empty - IDC_A11)] = "";
         const std::string where =
             std::string(c.name) + ", field " + std::to_string(c.field) + " set to " + Show(c.text);
-        ASSERT_TRUE(app.SetAll(texts, &why)) << where << ": " << why;
-        app.PostCalculate();
         ASSERT_TRUE(e2e::ExpectWarning(
-            app, {where, c.message, c.faulty, texts, "Result: -3", Dismiss::PostedClick}));
+            app, {where, c.message, c.faulty, texts, "Result: -3", Dismiss::PostedClick},
+            e2e::SetAndCheckWarning));
     }
 }
 
@@ -207,22 +199,21 @@ TEST(Outside, UnicodeTextsAreJudgedWhole)
     ASSERT_TRUE(app.started()) << app.failure();
     for (const std::wstring &wide : cases) {
         std::string why;
-        ASSERT_TRUE(app.SetAll(kGood, &why)) << why;
-        ASSERT_TRUE(app.SendCalculate()) << "no answer to a sent Calculate command";
+        ASSERT_TRUE(app.SetAndCalculate(kGood, &why)) << why;
         ASSERT_EQ(app.Label(), "Result: -3");
         DWORD_PTR chars = 0;
         ASSERT_TRUE(SendMessageTimeoutW(app.item(IDC_A11), WM_SETTEXT, 0,
                                         reinterpret_cast<LPARAM>(wide.c_str()), SMTO_ABORTIFHUNG,
                                         e2e::kWaitMs, &chars));
-        ASSERT_TRUE(SendMessageTimeoutW(app.item(IDC_A11), WM_GETTEXTLENGTH, 0, 0,
-                                        SMTO_ABORTIFHUNG, e2e::kWaitMs, &chars));
+        ASSERT_TRUE(SendMessageTimeoutW(app.item(IDC_A11), WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG,
+                                        e2e::kWaitMs, &chars));
         Texts texts = kGood;
         texts[0] = app.Text(IDC_A11);
         const std::string where =
-            "field 1001 set to " + std::to_string(wide.size()) + " UTF-16 units, holding " +
-            std::to_string(chars) + " characters, " + std::to_string(texts[0].size()) +
-            " bytes in code page " + std::to_string(GetACP()) + ", ending in " +
-            Show(texts[0].substr(texts[0].size() > 20 ? texts[0].size() - 20 : 0));
+            "field " + std::to_string(IDC_A11) + " set to " + std::to_string(wide.size()) +
+            " UTF-16 units, holding " + std::to_string(chars) + " characters, " +
+            std::to_string(texts[0].size()) + " bytes in code page " + std::to_string(GetACP()) +
+            ", ending in " + Show(texts[0].substr(texts[0].size() > 20 ? texts[0].size() - 20 : 0));
         // The whole text the selection must cover, in the field's characters.
         EXPECT_EQ(e2e::Characters(texts[0]), chars) << where;
         app.PostCalculate();
@@ -232,7 +223,7 @@ TEST(Outside, UnicodeTextsAreJudgedWhole)
                 e2e::WaitFor([&] { return app.Label() == want.text || app.OwnedPopup(); }) &&
                 Flush(app, IDC_A33) && app.Label() == want.text && !app.OwnedPopup())
                 << where << ": label " << Show(app.Label()) << ", expected " << Show(want.text)
-                << "; windows besides the dialog: " << Popups(app);
+                << "; windows besides the dialog: " << app.DescribePopups();
             continue;
         }
         ASSERT_TRUE(e2e::ExpectWarning(

@@ -3,7 +3,6 @@
 #include "determinant.h"
 #include "determinant_table.h"
 #include "harness.h"
-#include "windows_path.h"
 
 #include <gtest/gtest.h>
 
@@ -28,14 +27,8 @@ void ExpectTypedResults(const std::vector<std::pair<Texts, std::string>> &cases)
     ASSERT_TRUE(app.started()) << app.failure();
     for (const auto &[texts, want] : cases) {
         std::string why;
-        ASSERT_TRUE(app.EnterAll(texts, &why)) << Describe(texts) << ": " << why;
-        ASSERT_TRUE(app.CalculateAndSettle(&why)) << Describe(texts) << ": " << why;
-        HWND box = app.OwnedPopup();
-        if (box != nullptr) {
-            ADD_FAILURE() << Describe(texts) << ": expected " << Show(want)
-                          << ", a warning box opened: " << Show(e2e::ReadMessageBox(box).text);
-            return;
-        }
+        ASSERT_TRUE(app.EnterAndCalculate(texts, &why))
+            << "entries " << Describe(texts) << ", expected " << Show(want) << ": " << why;
         EXPECT_EQ(app.Label(), want) << "entries " << Describe(texts);
         for (int k = 0; k < MATRIX_ENTRIES; ++k)
             EXPECT_EQ(app.Text(IDC_A11 + k), texts[static_cast<size_t>(k)])
@@ -97,8 +90,8 @@ TEST(Cap, TypedAndPastedTextStopsAt259Characters)
     // Home moves the caret to 0: once that shows, the 260th key was handled.
     e2e::PressKey(VK_HOME);
     ASSERT_TRUE(e2e::WaitFor([&] { return app.Selection(IDC_A12) == 0; }))
-        << "Home did not reach field 1002";
-    EXPECT_EQ(app.Text(IDC_A12), full) << "field 1002 after typing a 260th character";
+        << "Home did not reach field " << IDC_A12;
+    EXPECT_EQ(app.Text(IDC_A12), full) << "field " << IDC_A12 << " after typing a 260th character";
 
     const std::string long_text = std::string(200, '1') + std::string(100, '2');
     ASSERT_TRUE(OpenClipboard(nullptr)) << "cannot open the clipboard, error " << GetLastError();
@@ -114,17 +107,15 @@ TEST(Cap, TypedAndPastedTextStopsAt259Characters)
         << "focus " << app.FocusName();
     e2e::PressCombo(VK_CONTROL, 'V');
     ASSERT_TRUE(e2e::WaitFor([&] { return !app.Text(IDC_A22).empty(); }))
-        << "Ctrl+V pasted nothing into field 1005";
+        << "Ctrl+V pasted nothing into field " << IDC_A22;
     e2e::PressKey(VK_HOME);
     ASSERT_TRUE(e2e::WaitFor([&] { return app.Selection(IDC_A22) == 0; }));
     EXPECT_EQ(app.Text(IDC_A22), long_text.substr(0, 259))
-        << "field 1005 after pasting " << long_text.size() << " characters";
+        << "field " << IDC_A22 << " after pasting " << long_text.size() << " characters";
 
     // Full fields are valid entries like any other.
     const Texts texts = {"1", full, "0", "0", long_text.substr(0, 259), "0", "0", "0", "1"};
-    ASSERT_TRUE(app.EnterAll(texts, &why)) << why;
-    ASSERT_TRUE(app.CalculateAndSettle(&why)) << why;
-    EXPECT_EQ(app.OwnedPopup(), nullptr) << "a warning box opened for 259-character entries";
+    EXPECT_TRUE(app.EnterAndCalculate(texts, &why)) << "259-character entries: " << why;
     EXPECT_EQ(app.Label(), "Result: nan") << "entries " << Describe(texts);
 }
 
@@ -141,8 +132,7 @@ TEST(Screenshot, DialogAfterACalculation)
     ASSERT_TRUE(app.started()) << app.failure();
     const Texts texts = {"3", "1", "4", "1", "5", "9", "2", "6", "5"};
     std::string why;
-    ASSERT_TRUE(app.EnterAll(texts, &why)) << why;
-    ASSERT_TRUE(app.CalculateAndSettle(&why)) << why;
+    ASSERT_TRUE(app.EnterAndCalculate(texts, &why)) << why;
     ASSERT_EQ(app.Label(), "Result: -90");
     // No caret in the picture: the focus goes to the Calculate button.
     e2e::ClickCenter(app.item(IDC_CALCULATE));
@@ -161,13 +151,9 @@ TEST(Screenshot, DialogAfterACalculation)
                                   &why))
         << why;
     std::printf("[ screenshot ] %s (%s)\n", png.c_str(), geometry.c_str());
-    std::FILE *f = std::fopen(WindowsPath(png).c_str(), "rb");
-    ASSERT_NE(f, nullptr) << "no screenshot at " << png;
-    unsigned char head[8] = {};
-    const size_t n = std::fread(head, 1, sizeof head, f);
-    std::fclose(f);
-    EXPECT_TRUE(n == 8 && std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) == 0)
-        << png << " is not a PNG file";
+    std::string head;
+    ASSERT_TRUE(e2e::ReadHostFile(png, 8, &head)) << "no screenshot at " << png;
+    EXPECT_EQ(head, std::string("\x89PNG\r\n\x1a\n", 8)) << png << " is not a PNG file";
 }
 
 }  // namespace

@@ -56,20 +56,10 @@ std::string FaultyText(Generator &gen)
     }
 }
 
-bool Calculation(const Quobrix &app, const Texts &texts, const CalcOutcome &want,
-                 std::string *why)
+bool Calculation(const Quobrix &app, const Texts &texts, const CalcOutcome &want, std::string *why)
 {
-    if (!app.SetAll(texts, why))
+    if (!app.SetAndCalculate(texts, why))
         return false;
-    if (!app.SendCalculate()) {
-        *why = "no answer to the Calculate command within " + std::to_string(e2e::kWaitMs) +
-               " ms: the program hangs";
-        return false;
-    }
-    if (HWND box = app.OwnedPopup()) {
-        *why = "a box opened: " + Show(e2e::ReadMessageBox(box).text);
-        return false;
-    }
     const std::string label = app.Label();
     if (label != want.text) {
         *why = "label " + Show(label) + ", expected " + Show(want.text);
@@ -80,14 +70,11 @@ bool Calculation(const Quobrix &app, const Texts &texts, const CalcOutcome &want
 
 bool Warning(const Quobrix &app, const Texts &texts, const CalcOutcome &want, std::string *why)
 {
-    const std::string label = app.Label();
-    if (!app.SetAll(texts, why))
-        return false;
-    app.PostCalculate();
     const int faulty = IDC_A11 + want.fault.index;
     std::vector<std::string> failures;
-    e2e::CheckWarning(app, {"field " + std::to_string(faulty), want.fault.warning, faulty, texts, label},
-                      &failures);
+    e2e::SetAndCheckWarning(
+        app, {"field " + std::to_string(faulty), want.fault.warning, faulty, texts, app.Label()},
+        &failures);
     for (const std::string &failure : failures)
         *why += (why->empty() ? "" : "; ") + failure;
     return failures.empty();

@@ -38,7 +38,7 @@ TEST(Warnings, AllFieldsEmpty)
 {
     Quobrix app;
     ASSERT_TRUE(app.started()) << app.failure();
-    ExpectWarning(app, Texts(9), kFill, IDC_A11, Dismiss::Enter);
+    ExpectWarning(app, Texts(MATRIX_ENTRIES), kFill, IDC_A11, Dismiss::Enter);
 }
 
 // The first faulty field in reading order is the one reported, whatever
@@ -49,8 +49,7 @@ TEST(Warnings, FirstFaultyFieldInReadingOrder)
     ASSERT_TRUE(app.started()) << app.failure();
     std::string why;
     const Texts good = {"1", "2", "3", "4", "5", "6", "7", "8", "10"};
-    ASSERT_TRUE(app.EnterAll(good, &why)) << why;
-    ASSERT_TRUE(app.CalculateAndSettle(&why)) << why;
+    ASSERT_TRUE(app.EnterAndCalculate(good, &why)) << why;
     ASSERT_EQ(app.Label(), "Result: -3") << "entries " << e2e::Describe(good);
 
     struct Case {
@@ -86,16 +85,15 @@ TEST(Warnings, MalformedEntries)
     ASSERT_TRUE(app.started()) << app.failure();
     std::string why;
     const Texts good = {"3", "1", "4", "1", "5", "9", "2", "6", "5"};
-    ASSERT_TRUE(app.EnterAll(good, &why)) << why;
-    ASSERT_TRUE(app.CalculateAndSettle(&why)) << why;
-    ASSERT_EQ(app.Label(), "Result: -90");
+    ASSERT_TRUE(app.EnterAndCalculate(good, &why)) << why;
+    ASSERT_EQ(app.Label(), "Result: -90") << "entries " << e2e::Describe(good);
 
     int n = 0;
     for (const char *bad : malformed) {
-        const int slot = n % 9;
+        const int slot = n % MATRIX_ENTRIES;
         Texts texts = good;
         texts[static_cast<size_t>(slot)] = bad;
-        if (slot < 8)
+        if (slot + 1 < MATRIX_ENTRIES)
             texts[static_cast<size_t>(slot + 1)] = "";
         ASSERT_TRUE(app.EnterAll(texts, &why)) << why;
         ExpectWarning(app, texts, kNumber, IDC_A11 + slot,
@@ -138,10 +136,8 @@ TEST(Warnings, TypedCharactersOutsideAscii)
             continue;
         }
         const std::string want = CalcTexts(texts).text;
-        ASSERT_TRUE(app.CalculateAndSettle(&why)) << why;
-        HWND box = app.OwnedPopup();
-        ASSERT_EQ(box, nullptr) << "entries " << e2e::Describe(texts) << ": a warning box opened: "
-                                << Show(e2e::ReadMessageBox(box).text);
+        ASSERT_TRUE(app.CalculateAndSettle(&why) && app.NoPopup(&why))
+            << "entries " << e2e::Describe(texts) << ": " << why;
         EXPECT_EQ(app.Label(), want) << "entries " << e2e::Describe(texts);
     }
 }

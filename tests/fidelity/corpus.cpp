@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 namespace fidelity
@@ -662,6 +663,88 @@ std::string FormatLine(size_t i, uint32_t bits, const std::string &text)
 std::string MatrixTextLine(size_t i, const std::string &input, const std::string &text)
 {
     return std::to_string(i) + ": " + input + " -> \"" + text + "\"\n";
+}
+
+namespace
+{
+
+// Closes input i in the hasher, and lists it when it lies in the chunk
+// asked for.
+void EndInput(CorpusRun &run, size_t i, const std::function<std::string()> &line)
+{
+    run.hasher.EndInput();
+    if (i / kChunk == run.list)
+        run.listing += line();
+}
+
+void Entries(const Calculation &calc, CorpusRun &run)
+{
+    SplitMix64 rng{kEntrySeed};
+    for (size_t i = 0; i < kEntryCount; ++i) {
+        const std::string text = NextEntryText(rng);
+        const float value = calc.entry(text);
+        run.hasher.AddBits(value);
+        EndInput(run, i, [&] { return EntryLine(i, text, value); });
+    }
+}
+
+void Matrices(const Calculation &calc, CorpusRun &run)
+{
+    SplitMix64 rng{kMatrixSeed};
+    for (size_t i = 0; i < kMatrixCount; ++i) {
+        const Matrix3 m = NextMatrix(rng);
+        const float det = calc.determinant(m);
+        run.hasher.AddBits(det);
+        EndInput(run, i, [&] { return MatrixLine(i, m, det); });
+    }
+}
+
+void MatrixTexts(const Calculation &calc, CorpusRun &run)
+{
+    SplitMix64 rng{kMatrixSeed};
+    std::string line;
+    size_t n = 0;
+    for (size_t i = 0; i < kMatrixCount; ++i) {
+        const Matrix3 m = NextMatrix(rng);
+        if (!MatrixInputLine(m, line))
+            continue;
+        const std::string text = calc.text(calc.determinant(m));
+        run.hasher.Add(text);
+        EndInput(run, n, [&] { return MatrixTextLine(n, line, text); });
+        ++n;
+    }
+}
+
+void Formats(const Calculation &calc, CorpusRun &run, size_t count,
+             const std::function<uint32_t(size_t)> &pattern)
+{
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t bits = pattern(i);
+        const std::string text = calc.text(FromBits(bits));
+        run.hasher.Add(text);
+        EndInput(run, i, [&] { return FormatLine(i, bits, text); });
+    }
+}
+
+}  // namespace
+
+bool RunCorpus(const std::string &name, const Calculation &calc, CorpusRun &run)
+{
+    if (name == "entries") {
+        Entries(calc, run);
+    } else if (name == "matrices") {
+        Matrices(calc, run);
+    } else if (name == "matrix-texts") {
+        MatrixTexts(calc, run);
+    } else if (name == "strided") {
+        Formats(calc, run, kFormatStridedCount, FormatStridedPattern);
+    } else if (name == "boundaries") {
+        const std::vector<uint32_t> patterns = FormatBoundaryPatterns();
+        Formats(calc, run, patterns.size(), [&](size_t i) { return patterns[i]; });
+    } else {
+        return false;
+    }
+    return true;
 }
 
 }  // namespace fidelity

@@ -127,6 +127,27 @@ std::string MatrixLine(size_t i, const Matrix3 &m, float det);
 std::string FormatLine(size_t i, uint32_t bits, const std::string &text);
 std::string MatrixTextLine(size_t i, const std::string &input, const std::string &text);
 
+// What a build makes of the corpora's inputs: the calculation code's
+// results, or the reference's.
+struct Calculation {
+    float (*entry)(const std::string &text);
+    float (*determinant)(const Matrix3 &m);
+    std::string (*text)(float result);
+};
+
+// A corpus run from its start: every result feeds the hasher, and those of
+// chunk number `list` also go to the listing, a line each.
+struct CorpusRun {
+    ChunkHasher hasher;
+    size_t list = SIZE_MAX;
+    std::string listing;
+};
+
+// Runs the corpus of that name through calc: "entries", "matrices",
+// "matrix-texts" (the result texts of the matrices that quobrix-cli can be
+// given, no NaN entry), "strided" or "boundaries". False for another name.
+bool RunCorpus(const std::string &name, const Calculation &calc, CorpusRun &run);
+
 }  // namespace fidelity
 
 #endif

@@ -20,95 +20,23 @@
 namespace
 {
 
-// Runs one corpus through the reference; inputs of chunk `list` also go
-// to `listing`.
-struct Run {
-    fidelity::ChunkHasher hasher;
-    size_t list = SIZE_MAX;
-    std::string listing;
-
-    bool Listed(size_t i) const { return i / fidelity::kChunk == list; }
+const fidelity::Calculation kReference = {
+    reference::Entry,
+    reference::Determinant,
+    reference::ResultText,
 };
 
-void Entries(Run &run)
-{
-    fidelity::SplitMix64 rng{fidelity::kEntrySeed};
-    for (size_t i = 0; i < fidelity::kEntryCount; ++i) {
-        std::string text = fidelity::NextEntryText(rng);
-        float value = reference::Entry(text);
-        run.hasher.AddBits(value);
-        run.hasher.EndInput();
-        if (run.Listed(i))
-            run.listing += fidelity::EntryLine(i, text, value);
-    }
-}
-
-void Matrices(Run &run)
-{
-    fidelity::SplitMix64 rng{fidelity::kMatrixSeed};
-    for (size_t i = 0; i < fidelity::kMatrixCount; ++i) {
-        Matrix3 m = fidelity::NextMatrix(rng);
-        float det = reference::Determinant(m);
-        run.hasher.AddBits(det);
-        run.hasher.EndInput();
-        if (run.Listed(i))
-            run.listing += fidelity::MatrixLine(i, m, det);
-    }
-}
-
-// The result texts of the matrices that quobrix-cli can be given (no NaN
-// entry), as its output lines; listed as the matrix and the text.
-void MatrixTexts(Run &run)
-{
-    fidelity::SplitMix64 rng{fidelity::kMatrixSeed};
-    std::string line;
-    size_t n = 0;
-    for (size_t i = 0; i < fidelity::kMatrixCount; ++i) {
-        Matrix3 m = fidelity::NextMatrix(rng);
-        if (!fidelity::MatrixInputLine(m, line))
-            continue;
-        std::string text = reference::ResultText(reference::Determinant(m));
-        run.hasher.Add(text);
-        run.hasher.EndInput();
-        if (run.Listed(n))
-            run.listing += fidelity::MatrixTextLine(n, line, text);
-        ++n;
-    }
-}
-
-void FormatOne(Run &run, size_t i, uint32_t bits)
-{
-    std::string text = reference::ResultText(fidelity::FromBits(bits));
-    run.hasher.Add(text);
-    run.hasher.EndInput();
-    if (run.Listed(i))
-        run.listing += fidelity::FormatLine(i, bits, text);
-}
-
-void Strided(Run &run)
-{
-    for (size_t i = 0; i < fidelity::kFormatStridedCount; ++i)
-        FormatOne(run, i, fidelity::FormatStridedPattern(i));
-}
-
-void Boundaries(Run &run)
-{
-    std::vector<uint32_t> patterns = fidelity::FormatBoundaryPatterns();
-    for (size_t i = 0; i < patterns.size(); ++i)
-        FormatOne(run, i, patterns[i]);
-}
-
+// Each corpus and the name of its golden hashes.
 struct Corpus {
     const char *name;
     const char *golden;
-    void (*run)(Run &);
 };
 const Corpus kCorpora[] = {
-    {"entries", "kEntry", Entries},
-    {"matrices", "kMatrix", Matrices},
-    {"matrix-texts", "kMatrixText", MatrixTexts},
-    {"strided", "kFormatStrided", Strided},
-    {"boundaries", "kFormatBoundaries", Boundaries},
+    {"entries", "kEntry"},
+    {"matrices", "kMatrix"},
+    {"matrix-texts", "kMatrixText"},
+    {"strided", "kFormatStrided"},
+    {"boundaries", "kFormatBoundaries"},
 };
 
 void Print(const char *name, const std::vector<uint64_t> &chunks)
@@ -121,17 +49,14 @@ void Print(const char *name, const std::vector<uint64_t> &chunks)
 
 int List(const char *name, const char *chunk)
 {
-    for (const Corpus &corpus : kCorpora) {
-        if (std::strcmp(corpus.name, name) != 0)
-            continue;
-        Run run;
-        run.list = std::strtoul(chunk, nullptr, 10);
-        corpus.run(run);
-        std::fputs(run.listing.c_str(), stdout);
-        return 0;
+    fidelity::CorpusRun run;
+    run.list = std::strtoul(chunk, nullptr, 10);
+    if (!fidelity::RunCorpus(name, kReference, run)) {
+        std::fprintf(stderr, "fidelity_golden: no corpus named %s\n", name);
+        return 2;
     }
-    std::fprintf(stderr, "fidelity_golden: no corpus named %s\n", name);
-    return 2;
+    std::fputs(run.listing.c_str(), stdout);
+    return 0;
 }
 
 }  // namespace
@@ -149,8 +74,8 @@ int main(int argc, char **argv)
                 "namespace fidelity::golden\n{\n\n",
                 fidelity::kChunk);
     for (const Corpus &corpus : kCorpora) {
-        Run run;
-        corpus.run(run);
+        fidelity::CorpusRun run;
+        fidelity::RunCorpus(corpus.name, kReference, run);
         Print(corpus.golden, run.hasher.Finish());
     }
     std::printf("\n} // namespace fidelity::golden\n\n#endif\n");

@@ -1,5 +1,7 @@
 #include "standin_dialog.h"
 
+#include "resource.h"
+
 #include <algorithm>
 #include <cstring>
 #include <deque>
@@ -51,9 +53,9 @@ bool IsKnown(HWND hWnd)
 HWND StandInCreateDialog()
 {
     g_dialog = Dialog{};
-    for (int id = 1001; id <= 1009; ++id)
+    for (int id = IDC_A11; id <= IDC_A33; ++id)
         g_dialog.controls[id] = StandInWindow{id, ""};
-    g_dialog.controls[1011] = StandInWindow{1011, "Result:"};
+    g_dialog.controls[IDC_RESULT] = StandInWindow{IDC_RESULT, "Result:"};
     return &g_dialog.self;
 }
 

@@ -24,8 +24,8 @@ struct StandInSelection {
     LPARAM end = -1;
 };
 
-// Creates a fresh dialog: fields 1001..1009 empty, label 1011 "Result:",
-// no focus. Returns the dialog's handle.
+// Creates a fresh dialog: fields IDC_A11..IDC_A33 empty, label IDC_RESULT
+// "Result:", no focus. Returns the dialog's handle.
 HWND StandInCreateDialog();
 
 void StandInSetText(int id, const std::string &text);
