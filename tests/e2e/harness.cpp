@@ -396,18 +396,25 @@ bool Quobrix::Enter(int id, const std::string &text, std::string *why)
     return EnterCharacters(id, Wide(text), why);
 }
 
+bool Quobrix::ClickToFocus(int id, std::string *why)
+{
+    HWND control = item(id);
+    if (Focus() == control)
+        return true;
+    ClickCenter(control);
+    if (WaitFor([&] { return Focus() == control; }))
+        return true;
+    *why = "a click on " + ControlName(dialog_, control) +
+           " did not focus it (focus: " + FocusName() + ")";
+    return false;
+}
+
 bool Quobrix::EnterCharacters(int id, const std::wstring &typed, std::string *why)
 {
     HWND field = item(id);
     const std::string text = Ansi(typed);
-    if (Focus() != field) {
-        ClickCenter(field);
-        if (!WaitFor([&] { return Focus() == field; })) {
-            *why = "a click on field " + std::to_string(id) +
-                   " did not focus it (focus: " + FocusName() + ")";
-            return false;
-        }
-    }
+    if (!ClickToFocus(id, why))
+        return false;
     if (!TextOf(field).empty()) {
         // Select from the end to the start and delete: works whatever the
         // text and wherever the caret is.
@@ -436,7 +443,7 @@ bool Quobrix::EnterAll(const Texts &texts, std::string *why)
 
 bool Quobrix::CalculateAndSettle(std::string *why)
 {
-    ClickCalculate();
+    ClickCenter(item(IDC_CALCULATE));
     if (!WaitFor([&] { return Focus() == item(IDC_CALCULATE) || OwnedPopup() != nullptr; })) {
         *why = "a click on Calculate did not reach it (focus: " + FocusName() + ")";
         return false;
@@ -533,8 +540,8 @@ bool RunHostShell(const std::string &command, std::string *why, std::string *out
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
-    if (!CreateProcessA("Z:\\bin\\sh", buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &info)) {
+    if (!CreateProcessA(WindowsPath("/bin/sh").c_str(), buffer.data(), nullptr, nullptr, FALSE, 0,
+                        nullptr, nullptr, &startup, &info)) {
         *why = "could not start /bin/sh, error " + std::to_string(GetLastError());
         return false;
     }

@@ -44,6 +44,10 @@ constexpr char kNumber[] = "You must enter floating-point or integer number";
 // The nine field texts in reading order.
 using Texts = std::vector<std::string>;
 
+// Valid entries for a case to begin with, and the label they give.
+inline const Texts kGood = {"1", "2", "3", "4", "5", "6", "7", "8", "10"};
+constexpr char kGoodLabel[] = "Result: -3";
+
 // Polls pred every few milliseconds until it holds or timeout_ms pass.
 bool WaitFor(const std::function<bool()> &pred, DWORD timeout_ms = kWaitMs);
 
@@ -136,6 +140,9 @@ class Quobrix
     // a text did not take, no answer came or a box opened.
     bool SetAndCalculate(const Texts &texts, std::string *why) const;
 
+    // Clicks control id unless it has the focus, and waits for the focus.
+    // False with a reason.
+    bool ClickToFocus(int id, std::string *why);
     // Clicks into field id, waits for the focus, replaces its text by
     // typing and waits until the field shows it. False with a reason.
     bool Enter(int id, const std::string &text, std::string *why);
@@ -145,8 +152,6 @@ class Quobrix
     // Enter() for the nine fields in reading order, skipping those that
     // already hold their text.
     bool EnterAll(const Texts &texts, std::string *why);
-    // Clicks Calculate (by mouse).
-    void ClickCalculate() { ClickCenter(item(IDC_CALCULATE)); }
     // Clicks Calculate and returns once the command has been handled: the
     // click is followed by a click into the first field, and when that has
     // the focus the click before it has been handled. Returns early when a

@@ -6,13 +6,11 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace
 {
 
 using e2e::Quobrix;
-using e2e::Texts;
 
 TEST(Keys, TabEnterEscapeAltF4AndCloseRequestsChangeNothing)
 {
@@ -21,8 +19,7 @@ TEST(Keys, TabEnterEscapeAltF4AndCloseRequestsChangeNothing)
     std::string why;
     // All fields valid, so that a Calculate set off by a key would change
     // the label.
-    const Texts good = {"1", "2", "3", "4", "5", "6", "7", "8", "10"};
-    ASSERT_TRUE(app.EnterAll(good, &why)) << why;
+    ASSERT_TRUE(app.EnterAll(e2e::kGood, &why)) << why;
     ASSERT_TRUE(app.Enter(IDC_A22, "5", &why)) << why;
 
     struct Case {
@@ -75,7 +72,7 @@ TEST(Exit, ClickEndsTheProcessWithCodeZero)
     Quobrix app;
     ASSERT_TRUE(app.started()) << app.failure();
     std::string why;
-    ASSERT_TRUE(app.EnterAndCalculate({"1", "2", "3", "4", "5", "6", "7", "8", "10"}, &why)) << why;
+    ASSERT_TRUE(app.EnterAndCalculate(e2e::kGood, &why)) << why;
     e2e::ClickCenter(app.item(IDOK));
     const DWORD code = app.WaitExit();
     ASSERT_NE(code, static_cast<DWORD>(STILL_ACTIVE))

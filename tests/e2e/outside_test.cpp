@@ -20,14 +20,14 @@ namespace
 
 using e2e::Describe;
 using e2e::Dismiss;
+using e2e::kGood;
+using e2e::kGoodLabel;
 using e2e::Quobrix;
 using e2e::Show;
 using e2e::Texts;
 
 using e2e::kFill;
 using e2e::kNumber;
-
-const Texts kGood = {"1", "2", "3", "4", "5", "6", "7", "8", "10"};  // "Result: -3"
 
 void PostClick(HWND button)
 {
@@ -54,19 +54,14 @@ TEST(Outside, CalculateCommandsWhileAWarningIsUpDoNothing)
     ASSERT_TRUE(app.started()) << app.failure();
     std::string why;
     ASSERT_TRUE(app.SetAndCalculate(kGood, &why)) << why;
-    ASSERT_EQ(app.Label(), "Result: -3") << "Calculate sent with the entries " << Describe(kGood);
+    ASSERT_EQ(app.Label(), kGoodLabel) << "Calculate sent with the entries " << Describe(kGood);
 
     Texts texts = kGood;
-    texts[IDC_A21 - IDC_A11] = "4x";
-    ASSERT_TRUE(app.SetText(IDC_A21, texts[IDC_A21 - IDC_A11]));
+    const std::string bad = texts[IDC_A21 - IDC_A11] = "4x";
+    ASSERT_TRUE(app.SetText(IDC_A21, bad));
     app.PostCalculate();
-    const e2e::Warning warning{"field " + std::to_string(IDC_A21) + " set to " +
-                                   Show(texts[IDC_A21 - IDC_A11]),
-                               kNumber,
-                               IDC_A21,
-                               texts,
-                               "Result: -3",
-                               Dismiss::PostedClick};
+    const std::string where = "field " + std::to_string(IDC_A21) + " set to " + Show(bad);
+    const e2e::Warning warning{where, kNumber, IDC_A21, texts, kGoodLabel, Dismiss::PostedClick};
     std::vector<std::string> failures;
     e2e::MessageBoxView view;
     ASSERT_TRUE(e2e::Report(&failures, e2e::AwaitWarning(app, warning, &view, &failures)));
@@ -89,7 +84,7 @@ TEST(Outside, CalculateCommandsWhileAWarningIsUpDoNothing)
         << "after " << 2 * kBurst << " posted Calculate commands and one sent, windows besides "
         << "the dialog: " << app.DescribePopups() << "; expected only the first box";
     ASSERT_TRUE(app.running()) << "the program ended, exit code " << app.WaitExit(0);
-    EXPECT_EQ(app.Label(), "Result: -3") << "label while the box is up";
+    EXPECT_EQ(app.Label(), kGoodLabel) << "label while the box is up";
 
     // The focus, the selection of the whole "4x", the label and the fields
     // after the box.
@@ -167,7 +162,7 @@ TEST(Outside, TextsLongerThanAFieldHolds)
     ASSERT_TRUE(app.started()) << app.failure();
     std::string why;
     ASSERT_TRUE(app.SetAndCalculate(kGood, &why)) << why;
-    ASSERT_EQ(app.Label(), "Result: -3");
+    ASSERT_EQ(app.Label(), kGoodLabel);
 
     for (const Case &c : cases) {
         Texts texts = kGood;
@@ -177,7 +172,7 @@ TEST(Outside, TextsLongerThanAFieldHolds)
         const std::string where =
             std::string(c.name) + ", field " + std::to_string(c.field) + " set to " + Show(c.text);
         ASSERT_TRUE(e2e::ExpectWarning(
-            app, {where, c.message, c.faulty, texts, "Result: -3", Dismiss::PostedClick},
+            app, {where, c.message, c.faulty, texts, kGoodLabel, Dismiss::PostedClick},
             e2e::SetAndCheckWarning));
     }
 }
@@ -200,7 +195,7 @@ TEST(Outside, UnicodeTextsAreJudgedWhole)
     for (const std::wstring &wide : cases) {
         std::string why;
         ASSERT_TRUE(app.SetAndCalculate(kGood, &why)) << why;
-        ASSERT_EQ(app.Label(), "Result: -3");
+        ASSERT_EQ(app.Label(), kGoodLabel);
         DWORD_PTR chars = 0;
         ASSERT_TRUE(SendMessageTimeoutW(app.item(IDC_A11), WM_SETTEXT, 0,
                                         reinterpret_cast<LPARAM>(wide.c_str()), SMTO_ABORTIFHUNG,
@@ -227,7 +222,7 @@ TEST(Outside, UnicodeTextsAreJudgedWhole)
             continue;
         }
         ASSERT_TRUE(e2e::ExpectWarning(
-            app, {where, kNumber, IDC_A11, texts, "Result: -3", Dismiss::PostedClick}));
+            app, {where, kNumber, IDC_A11, texts, kGoodLabel, Dismiss::PostedClick}));
     }
 }
 

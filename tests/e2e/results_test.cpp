@@ -102,9 +102,7 @@ TEST(Cap, TypedAndPastedTextStopsAt259Characters)
     SetClipboardData(CF_TEXT, memory);
     CloseClipboard();
 
-    e2e::ClickCenter(app.item(IDC_A22));
-    ASSERT_TRUE(e2e::WaitFor([&] { return app.Focus() == app.item(IDC_A22); }))
-        << "focus " << app.FocusName();
+    ASSERT_TRUE(app.ClickToFocus(IDC_A22, &why)) << why;
     e2e::PressCombo(VK_CONTROL, 'V');
     ASSERT_TRUE(e2e::WaitFor([&] { return !app.Text(IDC_A22).empty(); }))
         << "Ctrl+V pasted nothing into field " << IDC_A22;
@@ -135,8 +133,7 @@ TEST(Screenshot, DialogAfterACalculation)
     ASSERT_TRUE(app.EnterAndCalculate(texts, &why)) << why;
     ASSERT_EQ(app.Label(), "Result: -90");
     // No caret in the picture: the focus goes to the Calculate button.
-    e2e::ClickCenter(app.item(IDC_CALCULATE));
-    ASSERT_TRUE(e2e::WaitFor([&] { return app.Focus() == app.item(IDC_CALCULATE); }));
+    ASSERT_TRUE(app.ClickToFocus(IDC_CALCULATE, &why)) << why;
     ASSERT_TRUE(e2e::WaitFor([&] { return app.Label() == "Result: -90"; }));
 
     RECT r;

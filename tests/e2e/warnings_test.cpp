@@ -48,9 +48,8 @@ TEST(Warnings, FirstFaultyFieldInReadingOrder)
     Quobrix app;
     ASSERT_TRUE(app.started()) << app.failure();
     std::string why;
-    const Texts good = {"1", "2", "3", "4", "5", "6", "7", "8", "10"};
-    ASSERT_TRUE(app.EnterAndCalculate(good, &why)) << why;
-    ASSERT_EQ(app.Label(), "Result: -3") << "entries " << e2e::Describe(good);
+    ASSERT_TRUE(app.EnterAndCalculate(e2e::kGood, &why)) << why;
+    ASSERT_EQ(app.Label(), e2e::kGoodLabel) << "entries " << e2e::Describe(e2e::kGood);
 
     struct Case {
         Texts texts;
