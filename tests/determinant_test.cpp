@@ -16,7 +16,7 @@
 namespace
 {
 
-using Texts = std::array<const char *, 9>;
+using Texts = std::array<const char *, MATRIX_ENTRIES>;
 
 const char kTen19[] = "10000000000000000000";
 const char kTen38[] = "100000000000000000000000000000000000000";
@@ -90,8 +90,8 @@ TEST(Determinant, RoundingPointsDecideTheDigits)
     const float allSingle =
         (a[0] * (a[4] * a[8] - a[5] * a[7]) - a[3] * (a[1] * a[8] - a[2] * a[7])) +
         a[6] * (a[1] * a[5] - a[2] * a[4]);
-    double d[9];
-    for (size_t k = 0; k < 9; ++k)
+    double d[MATRIX_ENTRIES];
+    for (size_t k = 0; k < MATRIX_ENTRIES; ++k)
         d[k] = std::strtod(texts[k], nullptr);
     const double doubleEntries =
         (d[0] * (d[4] * d[8] - d[5] * d[7]) - d[3] * (d[1] * d[8] - d[2] * d[7])) +

@@ -3,6 +3,8 @@
 #ifndef QUOBRIX_E2E_MATRICES_H
 #define QUOBRIX_E2E_MATRICES_H
 
+#include "determinant.h"
+
 #include <cstdint>
 #include <random>
 #include <string>
@@ -46,7 +48,7 @@ class Generator
 
     std::vector<std::string> Matrix(int kind)
     {
-        std::vector<std::string> m(9);
+        std::vector<std::string> m(MATRIX_ENTRIES);
         switch (kind) {
         case 0:  // short integers
             for (auto &t : m)

@@ -158,7 +158,7 @@ int main(int argc, char **argv)
         Texts texts = gen.Matrix(static_cast<int>(gen.Below(kKinds)));
         const bool warn = op % kWarningEvery == 0;
         if (warn)
-            texts[gen.Below(9)] = FaultyText(gen);
+            texts[gen.Below(MATRIX_ENTRIES)] = FaultyText(gen);
         const CalcOutcome want = CalcTexts(texts);
         if (warn == want.calculated)
             return Fail(op, texts,
