@@ -3,7 +3,7 @@
 #ifndef QUOBRIX_E2E_EXPECT_H
 #define QUOBRIX_E2E_EXPECT_H
 
-#include "harness.h"
+#include "warning_box.h"
 
 #include <gtest/gtest.h>
 

@@ -24,22 +24,19 @@
 
 #include "resource.h"
 
+// The tests reach the waits, the input and the host side through this
+// header too; the warning box, which works on a Quobrix, has its own.
+#include "host.h"
+#include "input.h"
+#include "wait.h"
+
 #include <windows.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace e2e
 {
-
-// Upper bound for any single expected change of state; generous because a
-// loaded CI machine can be slow, while a passing wait ends at once.
-constexpr DWORD kWaitMs = 10000;
-
-// The two warnings, as the user reads them.
-constexpr char kFill[] = "Please fill all fields";
-constexpr char kNumber[] = "You must enter floating-point or integer number";
 
 // The nine field texts in reading order.
 using Texts = std::vector<std::string>;
@@ -47,9 +44,6 @@ using Texts = std::vector<std::string>;
 // Valid entries for a case to begin with, and the label they give.
 inline const Texts kGood = {"1", "2", "3", "4", "5", "6", "7", "8", "10"};
 constexpr char kGoodLabel[] = "Result: -3";
-
-// Polls pred every few milliseconds until it holds or timeout_ms pass.
-bool WaitFor(const std::function<bool()> &pred, DWORD timeout_ms = kWaitMs);
 
 // The Quobrix.exe under test, as a Windows path: QUOBRIX_PROGRAM, which
 // tools/e2e.sh and tools/soak.sh set.
@@ -65,25 +59,6 @@ std::string Describe(const Texts &texts);
 // another process (GetWindowText would not).
 std::string TextOf(HWND window);
 std::string ClassOf(HWND window);
-
-// Text between the system code page and UTF-16, converted as the
-// platform converts it (a character outside the code page becomes what
-// the code page's table maps it to).
-std::wstring Wide(const std::string &text);
-std::string Ansi(const std::wstring &text);
-// Length in characters, as edit controls count positions.
-inline size_t Characters(const std::string &text)
-{
-    return Wide(text).size();
-}
-
-// Keyboard and mouse input through SendInput.
-void TypeText(const std::string &text);  // system code page bytes
-void TypeCharacters(const std::wstring &text);
-void PressKey(WORD vk);  // down and up
-void PressCombo(WORD modifier, WORD vk);
-void ClickAt(int x, int y);  // screen coordinates
-void ClickCenter(HWND window);
 
 class Quobrix
 {
@@ -173,93 +148,6 @@ class Quobrix
     DWORD thread_id_ = 0;
     std::string failure_;
 };
-
-// A warning box as the user sees it.
-struct MessageBoxView {
-    std::string caption;
-    std::string text;
-    bool has_icon = false;
-    RECT icon_rect{};  // screen rectangle of the icon control
-    std::vector<std::string> buttons;
-    std::vector<int> button_ids;
-    HWND owner = nullptr;
-    HWND ok = nullptr;
-    HWND box = nullptr;
-};
-MessageBoxView ReadMessageBox(HWND box);
-
-// The text of the OK button in this setting's message boxes (Wine's are
-// localised), read from a box that the driver opens and ends unseen.
-const std::string &OkButtonText();
-
-// How a warning box is dismissed: by real input, Enter or a click on OK,
-// or by a click message posted to OK, as another program can.
-enum class Dismiss { Enter, ClickOk, PostedClick };
-
-// A warning that a Calculate command has just asked for, and the state
-// that the dialog must keep while it is up and return to after it.
-struct Warning {
-    std::string where;    // names the case in failure messages
-    const char *message;  // kFill or kNumber
-    int faulty;           // the field it is about
-    Texts texts;          // what the fields hold
-    std::string label;    // the label before the command
-    Dismiss how = Dismiss::PostedClick;
-    // Also reads the icon's pixels, through a host command per box.
-    bool icon_pixels = false;
-};
-
-// Waits for the warning box (or for the label to change, which fails at
-// once) and checks it: its text, caption, owner, OK button and icon, and
-// that the dialog is disabled behind it. Each failed check adds a message
-// to failures; false, with the box in *view null, when there is no box or
-// no OK button to dismiss it with.
-bool AwaitWarning(const Quobrix &app, const Warning &warning, MessageBoxView *view,
-                  std::vector<std::string> *failures);
-// Dismisses the box as warning.how says and checks what the user is left
-// with: the focus on the faulty field, its whole text selected after the
-// malformed warning, the label and the fields as they were. False when the
-// box stays open.
-bool DismissWarning(const Quobrix &app, const Warning &warning, const MessageBoxView &view,
-                    std::vector<std::string> *failures);
-// Both in turn.
-bool CheckWarning(const Quobrix &app, const Warning &warning, std::vector<std::string> *failures);
-// The fields set to warning.texts and the command posted (a sent one would
-// not return while the box is up), then CheckWarning.
-bool SetAndCheckWarning(const Quobrix &app, const Warning &warning,
-                        std::vector<std::string> *failures);
-
-// A variable of the environment that tools/e2e.sh starts the driver in;
-// empty when unset.
-std::string Environment(const char *name);
-
-// What the box shows inside its icon control: whether the picture holds
-// the yellow of the warning triangle and not the red of the error icon or
-// the blue of the information and question icons, and the counts for a
-// message. The pixels come from the box's own X window: GDI reads of the
-// screen show almost nothing under Wine, and a capture of the X root window
-// leaves an owned popup such as this box black.
-struct IconColours {
-    bool read = false;
-    bool warning = false;
-    std::string counts;
-};
-IconColours ReadIconColours(HWND box, const RECT &icon);
-
-// Runs a shell command line on the machine that runs Wine (Wine starts
-// native programs from CreateProcess) and waits for it to finish; false
-// with a reason when it fails or does not finish in time. The first 512
-// bytes of what it printed go to output when given.
-bool RunHostShell(const std::string &command, std::string *why, std::string *output = nullptr);
-
-// The host path of the directory for the files the driver writes: the
-// one tools/e2e.sh names for the setting, else the driver's own.
-std::string HostDirectory();
-// The host path of the source tree (for tools/lib/winenv.sh).
-std::string HostSourceRoot();
-// At most max bytes of the file at a host path; false when it cannot be
-// opened.
-bool ReadHostFile(const std::string &path, size_t max, std::string *bytes);
 
 // Names a control of the main dialog for messages: "field 1004" etc.
 std::string ControlName(HWND dialog, HWND control);

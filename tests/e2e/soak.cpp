@@ -17,6 +17,7 @@
 #include "calc_text.h"
 #include "harness.h"
 #include "matrices.h"
+#include "warning_box.h"
 
 #include <psapi.h>
 
