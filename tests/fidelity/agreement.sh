@@ -15,7 +15,8 @@ for listing in agreement-*.txt; do
     [ -f "$listing" ] || continue
     read -r corpus chunk <"$listing"
     if [ ! -x "$golden" ]; then
-        echo "$corpus: build the host preset to name the first differing input ($golden)"
+        echo "$corpus: to name the first differing input, build the host preset's fidelity_golden" \
+            "(QUOBRIX_HOST_GOLDEN names it: '$golden')"
         continue
     fi
     first="$(diff <(tail -n +2 "$listing" | tr -d '\r') <("$golden" --list "$corpus" "$chunk") |
