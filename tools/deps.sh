@@ -10,12 +10,15 @@ packages=()
 i386=no
 for group in "$@"; do
     case "$group" in
-    host) packages+=(cmake make g++ googletest libgtest-dev clang-format libmpfr-dev libgmp-dev) ;;
+    host)
+        packages+=(cmake ninja-build g++ googletest libgtest-dev clang-format libmpfr-dev
+            libgmp-dev)
+        ;;
     win32)
         # locales: the Japanese and Russian settings of the end-to-end
         # tests; the IPA font draws Japanese and Latin text in screenshots.
-        packages+=(cmake make g++-mingw-w64-i686 clang googletest wine wine32:i386 xvfb x11-apps
-            imagemagick locales fonts-ipafont-gothic zip unzip)
+        packages+=(cmake ninja-build g++-mingw-w64-i686 clang googletest wine wine32:i386 xvfb
+            x11-apps imagemagick locales fonts-ipafont-gothic zip unzip)
         i386=yes
         ;;
     extra) packages+=(libmpfr-dev libgmp-dev clang libclang-rt-14-dev libbenchmark-dev time) ;;

@@ -42,8 +42,8 @@ winver="${winver#-}"
 export QUOBRIX_SETTING="$setting" QUOBRIX_SETTING_VERSION="${version#-}" \
     QUOBRIX_SETTING_CODEPAGE="$codepage" QUOBRIX_SETTING_DPI="$dpi" \
     QUOBRIX_SETTING_SCREEN="$QUOBRIX_SCREEN"
-exe="$(realpath "${QUOBRIX_EXE:-$QUOBRIX_BUILD/Quobrix.exe}")"
-export QUOBRIX_PROGRAM="Z:${exe//\//\\}"
+QUOBRIX_PROGRAM="$(wine_path "${QUOBRIX_EXE:-$QUOBRIX_BUILD/Quobrix.exe}")"
+export QUOBRIX_PROGRAM
 
 driver="$(realpath "${1:-$QUOBRIX_BUILD/tests/e2e/e2e_test.exe}")"
 [ $# -gt 0 ] && shift
@@ -86,7 +86,7 @@ reg="$out/setting.reg"
     echo '[HKEY_CURRENT_USER\Control Panel\Desktop]'
     printf '"LogPixels"=dword:%08x\n' "$dpi"
 } >"$reg"
-wine_gui_prefix "Z:${reg//\//\\}"
+wine_gui_prefix "$(wine_path "$reg")"
 
 start=$(date +%s)
 status=0

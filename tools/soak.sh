@@ -10,7 +10,8 @@ source "$(dirname "$0")/lib/build.sh"
 build_tree win32 win32 soak
 source tools/lib/winenv.sh
 export WINEPREFIX="$QUOBRIX_BUILD/wineprefix-soak"
-export QUOBRIX_PROGRAM="Z:${QUOBRIX_BUILD//\//\\}\\Quobrix.exe"
+QUOBRIX_PROGRAM="$(wine_path "$QUOBRIX_BUILD/Quobrix.exe")"
+export QUOBRIX_PROGRAM
 start_gui
 wine_gui_prefix
 

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Runs the Windows agreement test under Wine. When a corpus disagrees with
 # the golden hashes, compares this build's listing of the differing chunk
-# with the reference's (the host tree's fidelity_golden) and names the first
-# input that differs.
-#   agreement.sh WINE_RUNNER AGREEMENT_TEST.exe HOST_FIDELITY_GOLDEN GTEST_FILTER
+# with the reference's and names the first input that differs.
+#   agreement.sh WINE_RUNNER AGREEMENT_TEST.exe GTEST_FILTER
+#   QUOBRIX_HOST_GOLDEN  the host tree's fidelity_golden, which lists the
+#                        reference's inputs and results
 set -uo pipefail
-wine_runner="$1" test_exe="$2" golden="$3" filter="$4"
+wine_runner="$1" test_exe="$2" filter="$3"
+golden="${QUOBRIX_HOST_GOLDEN:-}"
 
 "$wine_runner" "$test_exe" --gtest_filter="$filter"
 status=$?
@@ -15,7 +17,8 @@ for listing in agreement-*.txt; do
     [ -f "$listing" ] || continue
     read -r corpus chunk <"$listing"
     if [ ! -x "$golden" ]; then
-        echo "$corpus: build the host preset to name the first differing input ($golden)"
+        echo "$corpus: to name the first differing input, build the host preset's fidelity_golden" \
+            "and name it in QUOBRIX_HOST_GOLDEN (now '$golden')"
         continue
     fi
     first="$(diff <(tail -n +2 "$listing" | tr -d '\r') <("$golden" --list "$corpus" "$chunk") |

@@ -20,6 +20,13 @@ export LANG=C.UTF-8
 
 XVFB_PID=""
 
+# Prints the Windows path under which Wine's Z: drive shows a Unix path.
+wine_path() {
+    local path
+    path="$(realpath -m "$1")"
+    printf 'Z:%s\n' "${path//\//\\}"
+}
+
 # Creates the prefix once. Programs that start together wait for the first
 # to create it rather than racing to.
 wine_prefix() {
