@@ -76,6 +76,10 @@ std::vector<HWND> Quobrix::Windows() const
 Quobrix::Quobrix(const Options &options)
 {
     const std::string exe = QuobrixPath();
+    if (exe.empty()) {
+        failure_ = "QUOBRIX_PROGRAM names no program: run the driver through tools/e2e.sh";
+        return;
+    }
     std::string command = "\"" + exe + "\"";
     if (!options.arguments.empty())
         command += " " + options.arguments;
