@@ -45,14 +45,15 @@ static const char HELP[] =
           "Exit status: 0 when every matrix gave a result, 1 when a line did not or the\n"
           "input or output failed, 2 for wrong arguments.\n";
 
+/* Shorter than a console's 80 columns. */
 #ifdef _WIN32
-#define END_OF_TYPING "Ctrl+Z and Enter"
+#define END_OF_TYPING "Ctrl+Z, Enter"
 #else
 #define END_OF_TYPING "Ctrl+D"
 #endif
 
 static const char TYPING_HINT[] =
-    PROGRAM ": type nine entries a line, separated by commas or spaces; " END_OF_TYPING " ends\n";
+    PROGRAM ": nine entries per line, separated by commas; " END_OF_TYPING " to end\n";
 
 static const char SEMICOLON_HINT[] = "; fields are separated by commas, tabs or spaces";
 
