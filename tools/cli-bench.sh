@@ -21,8 +21,8 @@ if $windows; then
     source tools/lib/winenv.sh
     wine_prefix
     # The prefix's server stays up between the runs, as it would for a
-    # user's console.
-    wineserver -p 30
+    # user's console (one already running stays as it is).
+    wineserver -p 30 2>/dev/null || true
     run=(wine)
     cli_program=build/win32/quobrix-cli.exe
     floor_program=build/win32/tools/cli_floor.exe
