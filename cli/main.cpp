@@ -127,10 +127,8 @@ static int ReadLineField(int k, char *buffer, const void *context)
 static void ShowText(char *shown, const char *text, int length)
 {
     static const char kHex[] = "0123456789ABCDEF";
-    int at = 0;
-    shown[at++] = ':';
-    shown[at++] = ' ';
-    shown[at++] = '"';
+    memcpy(shown, ": \"", 3);
+    int at = 3;
     for (int i = 0; i < length && i < SHOWN_TEXT_MAX; ++i) {
         unsigned char c = (unsigned char)text[i];
         if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') {
@@ -195,7 +193,8 @@ static int RunLines(void)
     /* 64 KiB of input buffer: static rather than on the stack. */
     static LineReader reader;
     static Line line;
-    reader.in = fileno(stdin);
+    /* Standard input's descriptor, on Windows as on Linux. */
+    reader.in = 0;
     reader.answers = stdout;
     bool typed = InputIsTerminal();
     reader.console = CTRL_Z_ENDS_TYPING && typed;

@@ -440,7 +440,8 @@ TEST(Warnings, FirstFaultyFieldInReadingOrderAsArgumentsAndAsLines)
         input += JoinLine(entries);
         expected += "Warning: " + WarningText(c) + "\n";
         errors += "quobrix-cli: line " + std::to_string(++number) + ", " + WarningText(c) +
-                  (c.empty ? "" : ": " + ShownField(c.entries[c.index])) + "\n";
+                  (c.empty ? "" : ": " + ShownField(c.entries[static_cast<size_t>(c.index)])) +
+                  "\n";
     }
     // A valid line after the warnings still gives its result.
     input += "1,0,0,0,1,0,0,0,1\n";
@@ -571,7 +572,8 @@ std::string Utf16(const std::string &utf8, bool bigEndian)
         int extra = byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
         unsigned unit = extra == 2 ? byte & 0x0Fu : extra == 1 ? byte & 0x1Fu : byte;
         for (int k = 1; k <= extra; ++k)
-            unit = unit << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
+            unit =
+                unit << 6 | (static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]) & 0x3Fu);
         i += static_cast<size_t>(extra) + 1;
         char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
         out += bigEndian ? std::string{high, low} : std::string{low, high};
