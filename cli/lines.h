@@ -18,9 +18,11 @@ struct Fields {
 };
 
 /* One input line cut both ways: at every comma and tab (blanks around a
-   field dropped), and at runs of spaces. fields points at the cut that
-   holds the line: the first one when the line has a comma or a tab. A
-   line of blanks only has no fields. */
+   field dropped), and at runs of spaces (until a comma or tab shows that
+   cut is not the line's). fields points at the cut that holds the line:
+   the first one when the line has a comma or a tab. A line of blanks only
+   has no fields. semicolon: the line holds a ';', which separates nothing
+   and is worth a hint. */
 struct Line {
     Fields separated;
     Fields spaced;
@@ -57,10 +59,11 @@ enum LineStatus { LineRead, LineEnd, LineReadError, LineWriteError };
    the input. At the start of the input a UTF-8 byte-order mark is skipped,
    and a UTF-16 one (FF FE or FE FF) makes the rest UTF-16 of that order,
    read as UTF-8: ASCII stays itself, anything else becomes bytes of 0x80
-   and above. A mark anywhere else is text (malformed). Before it waits for more input it flushes
-   answers, so that a program that writes a line and waits for the answer gets it. LineEnd once the
-   input is exhausted; LineReadError or LineWriteError when the read or that flush failed, with
-   errno as the failure left it. */
+   and above. A mark anywhere else is text (malformed). Before it waits for
+   more input it flushes answers, so that a program that writes a line and
+   waits for the answer gets it. LineEnd once the input is exhausted;
+   LineReadError or LineWriteError when the read or that flush failed,
+   with errno as the failure left it. */
 LineStatus ReadLine(LineReader *reader, Line *line);
 
 #endif

@@ -1,6 +1,6 @@
 # Installs the tree into a fresh prefix and checks that it holds the
 # program, which runs, and its manual page, which the manual formatters
-# found here read without a warning.
+# found here (mandoc, groff) read without a warning.
 #   cmake -DTREE=BUILD-TREE -DPREFIX=DIR -P install.cmake
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${TREE} --prefix ${PREFIX}
@@ -20,7 +20,7 @@ endif()
 find_program(MANDOC mandoc)
 find_program(GROFF groff)
 if(NOT MANDOC AND NOT GROFF)
-  message(FATAL_ERROR "neither mandoc nor groff to check ${manual} with")
+  message(WARNING "neither mandoc nor groff here: ${manual} is not linted")
 endif()
 foreach(lint "${MANDOC};-T;lint" "${GROFF};-ww;-z;-man")
   list(GET lint 0 tool)
