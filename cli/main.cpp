@@ -1,14 +1,11 @@
 #include "entry.h"
 #include "lines.h"
+#include "platform.h"
 #include "version.h"
 
-#include <errno.h>
+#include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
 
 #define PROGRAM "quobrix-cli"
 
@@ -16,32 +13,77 @@
 #define EXIT_FAULT 1
 #define EXIT_USAGE 2
 
+/* A line's problem, and its faulty field as shown on standard error: up
+   to SHOWN_TEXT_MAX bytes, each escaped in at most four, within quotes,
+   and the length where it is cut. */
+#define PROBLEM_SIZE 128
+#define SHOWN_TEXT_MAX 40
+#define SHOWN_CUT_SIZE 32
+#define SHOWN_SIZE (4 + 4 * SHOWN_TEXT_MAX + SHOWN_CUT_SIZE)
+
 #define USAGE                                                                                      \
     "Usage: " PROGRAM " A11 A12 A13 A21 A22 A23 A31 A32 A33\n"                                     \
     "       " PROGRAM " < MATRICES\n"                                                              \
-    "       " PROGRAM " --help | --version\n"
+    "       " PROGRAM " -h | --help | --version\n"
 
 static const char HELP[] =
     USAGE "\n"
           "Prints the determinant of a 3x3 matrix as Quobrix's result label shows it,\n"
           "or the warning that Quobrix gives for the first empty or malformed entry.\n"
           "\n"
-          "With nine arguments, the entries row by row. With none, one matrix per line\n"
-          "of standard input: nine entries separated by commas or tabs, each separator\n"
-          "ending one field (\"1,,3\" has an empty second field), lines ending in LF or\n"
-          "CR LF. Each input line gives one output line: \"Result: ...\", \"Warning: row R,\n"
-          "column C: ...\", or \"Error: ...\" for a blank line or one without nine fields,\n"
-          "which is also reported on standard error with its line number.\n"
+          "Nine arguments are the entries row by row. Without arguments, each line of\n"
+          "standard input holds nine, separated by commas or tabs (\"1,,3\" has an empty\n"
+          "second field) or else by spaces. Blanks around an entry are not part of it.\n"
+          "Lines end in LF, CR LF or CR. A byte-order mark starting the input is\n"
+          "skipped, and UTF-16 with one is read. At a terminal, Ctrl+D ends the input\n"
+          "(Ctrl+Z Enter on Windows).\n"
           "\n"
-          "Exit status: 0 when every matrix gave a result, 1 when a line gave a warning\n"
-          "or an error or the input or output failed, 2 for wrong arguments.\n";
+          "Each line gives one output line: \"Result: ...\", \"Warning: row R, column C:\n"
+          "...\" or \"Error: ...\" (a blank line, or not nine fields). A line without a\n"
+          "result is also reported on standard error, unless that is the same terminal.\n"
+          "\n"
+          "-h, --help (and /? on Windows): this help. --version: the version.\n"
+          "Exit status: 0 when every matrix gave a result, 1 when a line did not or the\n"
+          "input or output failed, 2 for wrong arguments.\n";
+
+/* Shorter than a console's 80 columns. */
+#ifdef _WIN32
+#define END_OF_TYPING "Ctrl+Z, Enter"
+#else
+#define END_OF_TYPING "Ctrl+D"
+#endif
+
+static const char TYPING_HINT[] =
+    PROGRAM ": nine entries per line, separated by commas; " END_OF_TYPING " to end\n";
+
+static const char SEMICOLON_HINT[] = "; fields are separated by commas, tabs or spaces";
 
 /* Results leave in large writes; static, as the program allocates nothing. */
 static char output[1 << 16];
 
+/* How the answers reach the user: at a terminal line by line, and each
+   problem once when the two outputs share it. */
+static bool g_flushEachLine;
+static bool g_reportOnStderr;
+
+/* printf, formatted by snprintf: the result text needs that one anyway,
+   and the C library's printf to a stream would bring its own copy of the
+   stream locking into an executable that is kept within 64 KiB. A text
+   that does not fit the line is cut. */
+static void Print(FILE *stream, const char *format, ...)
+{
+    char line[512];
+    va_list arguments;
+    va_start(arguments, format);
+    vsnprintf(line, sizeof line, format, arguments);
+    va_end(arguments);
+    fputs(line, stream);
+}
+
 static int WriteFailed(void)
 {
-    fprintf(stderr, PROGRAM ": cannot write the output: %s\n", strerror(errno));
+    if (!ReaderIsGone())
+        Print(stderr, PROGRAM ": cannot write the output: %s\n", FailureCause());
     return EXIT_FAULT;
 }
 
@@ -55,61 +97,93 @@ static bool CloseOutput(void)
     return false;
 }
 
-/* Writes the dialog's text for one matrix: the label text, or the warning
-   about the first empty or malformed entry. True for a result. */
-static bool WriteOutcome(ReadEntryText read, const void *context)
+/* Writes the dialog's text for one matrix: the label text, or a warning
+   line about the first empty or malformed entry, whose text ("row R,
+   column C: ...") is left in problem. True for a result. */
+static bool WriteOutcome(ReadEntryText read, const void *context, char *problem, EntryFault *fault)
 {
     char text[TEXT_BUFFER_SIZE];
-    EntryFault fault;
-    if (!CalculateResultText(read, context, text, &fault)) {
-        printf("Warning: row %d, column %d: %s\n", fault.index / MATRIX_ORDER + 1,
-               fault.index % MATRIX_ORDER + 1, fault.warning);
-        return false;
+    if (CalculateResultText(read, context, text, fault)) {
+        fputs(text, stdout);
+        fputc('\n', stdout);
+        return true;
     }
-    fputs(text, stdout);
-    putchar('\n');
-    return true;
-}
-
-static int ReadArgument(int k, char *buffer, const void *context)
-{
-    const char *text = ((const char *const *)context)[k];
-    size_t length = strlen(text);
-    if (length > ENTRY_TEXT_MAX)
-        return ENTRY_TOO_LONG;
-    memcpy(buffer, text, length + 1);
-    return (int)length;
+    snprintf(problem, PROBLEM_SIZE, "row %d, column %d: %s", fault->index / MATRIX_ORDER + 1,
+             fault->index % MATRIX_ORDER + 1, fault->warning);
+    Print(stdout, "Warning: %s\n", problem);
+    return false;
 }
 
 static int ReadLineField(int k, char *buffer, const void *context)
 {
-    const Line *line = (const Line *)context;
-    int length = line->length[k];
+    const Fields *fields = (const Fields *)context;
+    int length = fields->length[k];
     if (length <= ENTRY_TEXT_MAX)
-        memcpy(buffer, line->text[k], (size_t)length + 1);
+        memcpy(buffer, fields->text[k], (size_t)length + 1);
     return length;
 }
 
+/* Writes ": " and the field as a C string literal would show it into
+   shown (quotes and backslashes escaped too), cut when long. */
+static void ShowText(char *shown, const char *text, int length)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    memcpy(shown, ": \"", 3);
+    int at = 3;
+    for (int i = 0; i < length && i < SHOWN_TEXT_MAX; ++i) {
+        unsigned char c = (unsigned char)text[i];
+        if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') {
+            shown[at++] = '\\';
+            shown[at++] = 'x';
+            shown[at++] = kHex[c >> 4];
+            c = (unsigned char)kHex[c & 0xF];
+        }
+        shown[at++] = (char)c;
+    }
+    shown[at++] = '"';
+    shown[at] = '\0';
+    if (length > ENTRY_TEXT_MAX)
+        snprintf(shown + at, SHOWN_CUT_SIZE, "... (over %d bytes)", ENTRY_TEXT_MAX);
+    else if (length > SHOWN_TEXT_MAX)
+        snprintf(shown + at, SHOWN_CUT_SIZE, "... (%d bytes)", length);
+}
+
 /* The output keeps one line per input line, so a line that holds no
-   matrix gets an "Error:" line there as well as its number on stderr. */
+   matrix gets an "Error:" line there; every line without a result is
+   also named on standard error, with the text at fault. */
 static bool WriteLine(const Line *line, unsigned long long number)
 {
-    if (line->fields == MATRIX_ENTRIES)
-        return WriteOutcome(ReadLineField, line);
-    char problem[64];
-    if (line->fields == 1 && line->length[0] == 0)
-        snprintf(problem, sizeof problem, "blank line, expected %d fields", MATRIX_ENTRIES);
-    else
-        snprintf(problem, sizeof problem, "%llu %s, expected %d", line->fields,
-                 line->fields == 1 ? "field" : "fields", MATRIX_ENTRIES);
-    printf("Error: %s\n", problem);
-    fprintf(stderr, PROGRAM ": line %llu: %s\n", number, problem);
+    const Fields *fields = line->fields;
+    char problem[PROBLEM_SIZE];
+    char shown[SHOWN_SIZE];
+    shown[0] = '\0';
+    const char *separator = ", ";
+    if (fields->count == MATRIX_ENTRIES) {
+        EntryFault fault;
+        if (WriteOutcome(ReadLineField, fields, problem, &fault))
+            return true;
+        if (fault.check == Invalid)
+            ShowText(shown, fields->text[fault.index], fields->length[fault.index]);
+    } else {
+        if (fields->count == 0)
+            snprintf(problem, sizeof problem, "blank line, expected %d fields", MATRIX_ENTRIES);
+        else
+            snprintf(problem, sizeof problem, "%llu %s, expected %d%s", fields->count,
+                     fields->count == 1 ? "field" : "fields", MATRIX_ENTRIES,
+                     line->semicolon ? SEMICOLON_HINT : "");
+        Print(stdout, "Error: %s\n", problem);
+        separator = ": ";
+    }
+    if (g_reportOnStderr)
+        Print(stderr, PROGRAM ": line %llu%s%s%s\n", number, separator, problem, shown);
     return false;
 }
 
-static int RunArguments(char **texts)
+static int RunArguments(ArgumentText **texts)
 {
-    bool result = WriteOutcome(ReadArgument, texts);
+    EntryFault fault;
+    char problem[PROBLEM_SIZE];
+    bool result = WriteOutcome(ReadArgument, texts, problem, &fault);
     if (!CloseOutput())
         return EXIT_FAULT;
     return result ? EXIT_RESULTS : EXIT_FAULT;
@@ -120,8 +194,15 @@ static int RunLines(void)
     /* 64 KiB of input buffer: static rather than on the stack. */
     static LineReader reader;
     static Line line;
-    reader.in = fileno(stdin);
+    /* Standard input's descriptor, on Windows as on Linux. */
+    reader.in = 0;
     reader.answers = stdout;
+    bool typed = InputIsTerminal();
+    reader.console = CTRL_Z_ENDS_TYPING && typed;
+    g_flushEachLine = OutputIsTerminal();
+    g_reportOnStderr = !OutputsShareTerminal();
+    if (typed)
+        fputs(TYPING_HINT, stderr);
     setvbuf(stdout, output, _IOFBF, sizeof output);
     bool allResults = true;
     unsigned long long number = 0;
@@ -129,14 +210,16 @@ static int RunLines(void)
     while ((status = ReadLine(&reader, &line)) == LineRead) {
         if (!WriteLine(&line, ++number))
             allResults = false;
+        if (g_flushEachLine)
+            fflush(stdout);
         if (ferror(stdout))
             return WriteFailed();
     }
     if (status == LineWriteError)
         return WriteFailed();
     if (status == LineReadError) {
-        fprintf(stderr, PROGRAM ": cannot read line %llu of the input: %s\n", number + 1,
-                strerror(errno));
+        Print(stderr, PROGRAM ": cannot read line %llu of the input: %s\n", number + 1,
+              FailureCause());
         CloseOutput();
         return EXIT_FAULT;
     }
@@ -151,24 +234,38 @@ static int WriteText(const char *text)
     return CloseOutput() ? EXIT_RESULTS : EXIT_FAULT;
 }
 
-int main(int argc, char **argv)
+static bool IsHelpOption(const char *text)
 {
 #ifdef _WIN32
-    /* Text mode would end the input at a 0x1A byte and write CR LF: binary
-       mode gives the same bytes as on Linux, and CR LF input is accepted
-       anyway. */
-    _setmode(_fileno(stdin), _O_BINARY);
-    _setmode(_fileno(stdout), _O_BINARY);
-    _setmode(_fileno(stderr), _O_BINARY);
+    if (strcmp(text, "/?") == 0)
+        return true;
 #endif
-    if (argc == 1)
-        return RunLines();
-    if (argc == 1 + MATRIX_ENTRIES)
-        return RunArguments(argv + 1);
-    if (argc == 2 && strcmp(argv[1], "--help") == 0)
-        return WriteText(HELP);
-    if (argc == 2 && strcmp(argv[1], "--version") == 0)
-        return WriteText(PROGRAM " " QUOBRIX_VERSION "\n");
-    fputs(USAGE, stderr);
+    return strcmp(text, "-h") == 0 || strcmp(text, "--help") == 0;
+}
+
+/* HELP begins with USAGE: one copy of the text in the executable. */
+static int Usage(int entries)
+{
+    fwrite(HELP, 1, sizeof USAGE - 1, stderr);
+    Print(stderr, PROGRAM ": %d %s given, expected %d\n", entries,
+          entries == 1 ? "entry" : "entries", MATRIX_ENTRIES);
     return EXIT_USAGE;
+}
+
+int PROGRAM_MAIN(int argc, ArgumentText **argv)
+{
+    UseBinaryStreams();
+    int entries = argc - 1;
+    if (entries == 0)
+        return RunLines();
+    if (entries == MATRIX_ENTRIES)
+        return RunArguments(argv + 1);
+    char first[TEXT_BUFFER_SIZE];
+    if (entries == 1 && ReadArgument(0, first, argv + 1) <= ENTRY_TEXT_MAX) {
+        if (IsHelpOption(first))
+            return WriteText(HELP);
+        if (strcmp(first, "--version") == 0)
+            return WriteText(PROGRAM " " QUOBRIX_VERSION "\n");
+    }
+    return Usage(entries);
 }

@@ -5,12 +5,33 @@
 # reading and output, then only nine strtod calls and one snprintf per
 # line). Prints the throughput of the fastest of REPS runs (default 7; the
 # fastest, as the machine may be shared), the ratio, the time per matrix and
-# the largest resident size.
-#   tools/cli-bench.sh [REPS]
+# the largest resident size. With --windows, quobrix-cli.exe and the floor
+# built for Windows (tree win32), run under Wine.
+#   tools/cli-bench.sh [--windows] [REPS]
 set -euo pipefail
 source "$(dirname "$0")/lib/build.sh"
+windows=false
+if [ "${1:-}" = --windows ]; then
+    windows=true
+    shift
+fi
 reps="${1:-7}"
-build_tree "host extra" cli quobrix-cli cli_floor
+if $windows; then
+    build_tree "win32 extra" win32 quobrix-cli cli_floor
+    source tools/lib/winenv.sh
+    wine_prefix
+    # The prefix's server stays up between the runs, as it would for a
+    # user's console (one already running stays as it is).
+    wineserver -p 30 2>/dev/null || true
+    run=(wine)
+    cli_program=build/win32/quobrix-cli.exe
+    floor_program=build/win32/tools/cli_floor.exe
+else
+    build_tree "host extra" cli quobrix-cli cli_floor
+    run=()
+    cli_program=build/cli/quobrix-cli
+    floor_program=build/cli/tools/cli_floor
+fi
 dir=build/cli/bench
 mkdir -p "$dir"
 
@@ -45,7 +66,7 @@ done
 measure() {
     local program="$1" input="$2" start end
     start=$(date +%s%N)
-    /usr/bin/time -f %M -o "$dir/rss" "$program" <"$input" >"$dir/out.txt"
+    /usr/bin/time -f %M -o "$dir/rss" "${run[@]}" "$program" <"$input" >"$dir/out.txt"
     end=$(date +%s%N)
     local lines
     lines=$(wc -l <"$dir/out.txt")
@@ -66,8 +87,8 @@ for n in "${sizes[@]}"; do
     : >"$dir/floor.runs"
     # Alternated, so that a change in the machine's load falls on both.
     for ((r = 0; r < reps; ++r)); do
-        measure build/cli/quobrix-cli "$input" >>"$dir/cli.runs"
-        measure build/cli/cli_floor "$input" >>"$dir/floor.runs"
+        measure "$cli_program" "$input" >>"$dir/cli.runs"
+        measure "$floor_program" "$input" >>"$dir/floor.runs"
     done
     cli=$(cut -d' ' -f1 "$dir/cli.runs" | fastest)
     floor=$(cut -d' ' -f1 "$dir/floor.runs" | fastest)

@@ -17,7 +17,7 @@ int main()
     while (ReadLine(&reader, &line) == LineRead) {
         double sum = 0;
         for (int k = 0; k < MATRIX_ENTRIES; ++k)
-            sum += std::strtod(line.text[k], nullptr);
+            sum += std::strtod(line.fields->text[k], nullptr);
         char text[TEXT_BUFFER_SIZE];
         std::snprintf(text, sizeof text, "Result: %g", sum);
         std::fputs(text, stdout);

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -73,29 +74,43 @@ bool MakePipe(Fd *read, Fd *write, bool programReads)
     return SetHandleInformation(programReads ? *write : *read, HANDLE_FLAG_INHERIT, 0);
 }
 
-// The test's arguments hold no quotes or backslashes, so quoting each one
-// is all the command line needs.
-std::string CommandLine(const std::vector<std::string> &args)
+// UTF-8 as its characters; other bytes as the system code page's.
+std::wstring Wide(const std::string &text)
 {
-    std::string line = "quobrix-cli";
+    std::wstring wide(text.size() + 1, L'\0');
+    int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.c_str(), -1, wide.data(),
+                                   static_cast<int>(wide.size()));
+    if (size == 0)
+        size = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(),
+                                   static_cast<int>(wide.size()));
+    wide.resize(size > 0 ? static_cast<size_t>(size - 1) : 0);
+    return wide;
+}
+
+// The arguments reach the program as the characters they encode, as a
+// user's typing does. They hold no quotes or
+// backslashes, so quoting each one is all the command line needs.
+std::wstring CommandLine(const std::vector<std::string> &args)
+{
+    std::wstring line = L"quobrix-cli";
     for (const std::string &arg : args)
-        line += " \"" + arg + "\"";
+        line += L" \"" + Wide(arg) + L"\"";
     return line;
 }
 
 bool StartProcess(const std::vector<std::string> &args, Fd in, Fd out, Fd err, Process *process)
 {
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = in;
     startup.hStdOutput = out;
     startup.hStdError = err;
     PROCESS_INFORMATION info{};
-    std::string line = CommandLine(args);
-    if (!CreateProcessA(g_cli.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                        &startup, &info)) {
-        ADD_FAILURE() << g_cli << " " << line << ": cannot start, error " << GetLastError();
+    std::wstring line = CommandLine(args);
+    if (!CreateProcessW(Wide(g_cli).c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                        nullptr, &startup, &info)) {
+        ADD_FAILURE() << g_cli << ": cannot start, error " << GetLastError();
         return false;
     }
     CloseHandle(info.hThread);
@@ -341,52 +356,92 @@ TEST(Results, DocumentedTableAsArgumentsAndAsLines)
     EXPECT_EQ(got.err, "") << "input " << Shown(input);
 }
 
-// Columns: the case, the nine entries, the index of the field reported and
-// whether it is reported as empty. Every field text is a single field on a
-// line too (no separator, no line end).
+// A faulty field as standard error shows it: escaped, and cut after 40
+// bytes with its length (or only that it is too long to be an entry).
+std::string ShownField(const std::string &field)
+{
+    std::string shown = ShownBytes(field.substr(0, 40), 40);
+    if (field.size() > ENTRY_TEXT_MAX)
+        return shown + "... (over 259 bytes)";
+    if (field.size() > 40)
+        return shown + "... (" + std::to_string(field.size()) + " bytes)";
+    return shown;
+}
+
+// Columns: the case, the nine entries, the index of the field reported,
+// whether it is reported as empty, and whether the fields make a line
+// with the same outcome (blanks around a field and CRs are the line's).
 struct WarningCase {
     const char *name;
     std::array<std::string, 9> entries;
     int index;
     bool empty;
+    bool line;
 };
 
 const std::string kLongest(ENTRY_TEXT_MAX, '7');
 
 const WarningCase kWarningCases[] = {
-    {"first field empty", {"", "1", "1", "1", "1", "1", "1", "1", "1"}, 0, true},
-    {"malformed before empty", {"1", "x", "", "1", "1", "1", "1", "1", "1"}, 1, false},
-    {"empty before malformed", {"1", "2", "3", "", ".5", "1", "1", "1", "1"}, 3, true},
-    {"last field, point first", {"1", "2", "3", "4", "5", "6", "7", "8", ".5"}, 8, false},
-    {"259 bytes are an entry", {kLongest, "0", "0", "0", "1", "0", "0", "+5", "1"}, 7, false},
-    {"260 bytes are malformed", {"1", kLongest + "7", "0", "", "1", "0", "0", "0", "1"}, 1, false},
-    {"exponent", {"1", "0", "0", "0", "1e5", "0", "0", "0", "1"}, 4, false},
-    {"superscript two, 0xB2", {"1", "0", "0", "0", "1", "0", "0", "0", "\xB2"}, 8, false},
-    {"byte 0xE9 after digits", {"1", "0", "0", "0", "1", "0", "0", "12\xE9", "1"}, 7, false},
-    {"byte 0x1A", {"1", "0", "\x1A", "0", "1", "0", "0", "0", "1"}, 2, false},
-    {"leading space", {"1", "0", "0", " 1", "1", "0", "0", "0", "1"}, 3, false},
-    {"CR inside a field", {"1", "0", "0", "0", "1\r2", "0", "0", "0", "1"}, 4, false},
-    {"lone minus and point are zero", {"-", "-.", "0", "0", "1", "0", "0", "0", "-x"}, 8, false},
+    {"first field empty", {"", "1", "1", "1", "1", "1", "1", "1", "1"}, 0, true, true},
+    {"malformed before empty", {"1", "x", "", "1", "1", "1", "1", "1", "1"}, 1, false, true},
+    {"empty before malformed", {"1", "2", "3", "", ".5", "1", "1", "1", "1"}, 3, true, true},
+    {"last field, point first", {"1", "2", "3", "4", "5", "6", "7", "8", ".5"}, 8, false, true},
+    {"259 bytes are an entry", {kLongest, "0", "0", "0", "1", "0", "0", "+5", "1"}, 7, false, true},
+    {"260 bytes are malformed",
+     {"1", kLongest + "7", "0", "", "1", "0", "0", "0", "1"},
+     1,
+     false,
+     true},
+    {"exponent", {"1", "0", "0", "0", "1e5", "0", "0", "0", "1"}, 4, false, true},
+    {"superscript two, 0xB2", {"1", "0", "0", "0", "1", "0", "0", "0", "\xB2"}, 8, false, true},
+    {"byte 0xE9 after digits", {"1", "0", "0", "0", "1", "0", "0", "12\xE9", "1"}, 7, false, true},
+    {"byte 0x1A", {"1", "0", "\x1A", "0", "1", "0", "0", "0", "1"}, 2, false, true},
+    {"blank inside", {"1", "0", "0", "0", "1 2", "0", "0", "0", "1"}, 4, false, true},
+    {"leading space", {"1", "0", "0", " 1", "1", "0", "0", "0", "1"}, 3, false, false},
+    {"trailing space", {"1", "0", "0", "0", "1", "0", "0", "0", "1 "}, 8, false, false},
+    {"CR inside", {"1", "0", "0", "0", "1\r2", "0", "0", "0", "1"}, 4, false, false},
+    {"lone minus and point are zero",
+     {"-", "-.", "0", "0", "1", "0", "0", "0", "-x"},
+     8,
+     false,
+     true},
 };
 
-std::string WarningLine(const WarningCase &c)
+// Characters outside ASCII, as a user types them: UTF-8 bytes on Linux,
+// the wide characters on Windows (never the code page's best fit).
+const WarningCase kCharacterCases[] = {
+    {"full-width one", {"\uFF11", "0", "0", "0", "1", "0", "0", "0", "1"}, 0, false, true},
+    {"superscript five", {"1", "0", "0", "0", "\u2075", "0", "0", "0", "1"}, 4, false, true},
+    {"minus sign", {"1", "0", "0", "0", "1", "0", "0", "0", "\u22125"}, 8, false, true},
+    {"full-width point", {"1", "0", "0", "0", "1", "0", "1\uFF0E5", "0", "1"}, 6, false, true},
+};
+
+std::string WarningText(const WarningCase &c)
 {
-    return "Warning: row " + std::to_string(c.index / 3 + 1) + ", column " +
-           std::to_string(c.index % 3 + 1) + ": " + (c.empty ? WARNING_EMPTY : WARNING_MALFORMED) +
-           "\n";
+    return "row " + std::to_string(c.index / 3 + 1) + ", column " +
+           std::to_string(c.index % 3 + 1) + ": " + (c.empty ? WARNING_EMPTY : WARNING_MALFORMED);
 }
 
 TEST(Warnings, FirstFaultyFieldInReadingOrderAsArgumentsAndAsLines)
 {
-    std::string input, expected;
-    for (const WarningCase &c : kWarningCases) {
+    std::vector<WarningCase> cases(std::begin(kWarningCases), std::end(kWarningCases));
+    cases.insert(cases.end(), std::begin(kCharacterCases), std::end(kCharacterCases));
+    std::string input, expected, errors;
+    int number = 0;
+    for (const WarningCase &c : cases) {
         std::vector<std::string> entries(c.entries.begin(), c.entries.end());
         Outcome got = RunCli(entries);
-        EXPECT_EQ(got.out, WarningLine(c)) << c.name << ": arguments " << Shown(JoinLine(entries));
+        EXPECT_EQ(got.out, "Warning: " + WarningText(c) + "\n")
+            << c.name << ": arguments " << Shown(JoinLine(entries));
         EXPECT_EQ(got.exit, 1) << c.name;
         EXPECT_EQ(got.err, "") << c.name;
+        if (!c.line)
+            continue;
         input += JoinLine(entries);
-        expected += WarningLine(c);
+        expected += "Warning: " + WarningText(c) + "\n";
+        errors += "quobrix-cli: line " + std::to_string(++number) + ", " + WarningText(c) +
+                  (c.empty ? "" : ": " + ShownField(c.entries[static_cast<size_t>(c.index)])) +
+                  "\n";
     }
     // A valid line after the warnings still gives its result.
     input += "1,0,0,0,1,0,0,0,1\n";
@@ -394,11 +449,11 @@ TEST(Warnings, FirstFaultyFieldInReadingOrderAsArgumentsAndAsLines)
     Outcome got = RunCli({}, input);
     EXPECT_EQ(got.out, expected) << "input " << Shown(input);
     EXPECT_EQ(got.exit, 1);
-    EXPECT_EQ(got.err, "");
+    EXPECT_EQ(got.err, errors);
 }
 
-// Columns: the case, the input bytes, the expected output, exit code and a
-// text that standard error must hold (empty: nothing on standard error).
+// Columns: the case, the input bytes, the expected output, exit code and
+// standard error.
 struct LineCase {
     const char *name;
     std::string input;
@@ -410,6 +465,14 @@ struct LineCase {
 const std::string kIdentity = "1,0,0,0,1,0,0,0,1";
 const std::string kMinusThree = "1\t2\t3\t4\t5\t6\t7\t8\t10";
 const std::string kMegabyte(size_t{1} << 20, '1');
+const std::string kMark = "\xEF\xBB\xBF";
+const std::string kMalformed = "You must enter floating-point or integer number";
+const std::string kHint = "; fields are separated by commas, tabs or spaces";
+
+std::string LineError(int number, const std::string &problem)
+{
+    return "quobrix-cli: line " + std::to_string(number) + ": " + problem + "\n";
+}
 
 const LineCase kLineCases[] = {
     {"no input", "", "", 0, ""},
@@ -418,40 +481,126 @@ const LineCase kLineCases[] = {
     {"no final line end", kIdentity + "\n" + kMinusThree, "Result: 1\nResult: -3\n", 0, ""},
     {"no final LF after CR", kIdentity + "\r\n" + kMinusThree + "\r", "Result: 1\nResult: -3\n", 0,
      ""},
+    {"lone CRs end lines", kIdentity + "\r" + kMinusThree + "\r" + kIdentity,
+     "Result: 1\nResult: -3\nResult: 1\n", 0, ""},
+    {"CR CR LF: a blank line between", kIdentity + "\r\r\n" + kIdentity,
+     "Result: 1\nError: blank line, expected 9 fields\nResult: 1\n", 1,
+     LineError(2, "blank line, expected 9 fields")},
     {"blank line between matrices", kIdentity + "\n\n" + kIdentity + "\n",
      "Result: 1\nError: blank line, expected 9 fields\nResult: 1\n", 1,
-     "quobrix-cli: line 2: blank line, expected 9 fields\n"},
-    {"blank CR LF line", "\r\n", "Error: blank line, expected 9 fields\n", 1, "line 1: blank"},
+     LineError(2, "blank line, expected 9 fields")},
+    {"blank CR LF line", "\r\n", "Error: blank line, expected 9 fields\n", 1,
+     LineError(1, "blank line, expected 9 fields")},
+    {"spaces only: a blank line", kIdentity + "\n   \n",
+     "Result: 1\nError: blank line, expected 9 fields\n", 1,
+     LineError(2, "blank line, expected 9 fields")},
+    {"line numbers count every line", "1,2\n" + kIdentity + "\n\n1 2 3\n",
+     "Error: 2 fields, expected 9\nResult: 1\nError: blank line, expected 9 fields\n"
+     "Error: 3 fields, expected 9\n",
+     1,
+     LineError(1, "2 fields, expected 9") + LineError(3, "blank line, expected 9 fields") +
+         LineError(4, "3 fields, expected 9")},
     {"eight fields", "1,2,3,4,5,6,7,8\n" + kIdentity, "Error: 8 fields, expected 9\nResult: 1\n", 1,
-     "quobrix-cli: line 1: 8 fields, expected 9\n"},
+     LineError(1, "8 fields, expected 9")},
     {"trailing separator", kIdentity + ",\n", "Error: 10 fields, expected 9\n", 1,
-     "line 1: 10 fields"},
-    {"spaces do not separate", "1 0 0 0 1 0 0 0 1\n", "Error: 1 field, expected 9\n", 1,
-     "line 1: 1 field, expected 9"},
+     LineError(1, "10 fields, expected 9")},
+    {"runs of spaces separate", "  1 2   3 4 5 6 7 8 10  \n1 0 0 0 1 0 0 0 1\r\n",
+     "Result: -3\nResult: 1\n", 0, ""},
+    {"blanks around fields", " 1 , 2,3 ,4,5,6,7,8,  10 \r\n1 \t 0\t0\t0\t1\t0\t0\t0\t1 \n",
+     "Result: -3\nResult: 1\n", 0, ""},
+    {"one field, no separator", "12\n", "Error: 1 field, expected 9\n", 1,
+     LineError(1, "1 field, expected 9")},
+    {"blank inside a field", "1,2,3,4,5 6,6,7,8,10\n",
+     "Warning: row 2, column 2: " + kMalformed + "\n", 1,
+     "quobrix-cli: line 1, row 2, column 2: " + kMalformed + ": \"5 6\"\n"},
+    {"blank field is empty", "1, ,3,4,5,6,7,8,10\n",
+     "Warning: row 1, column 2: " WARNING_EMPTY "\n", 1,
+     "quobrix-cli: line 1, row 1, column 2: " WARNING_EMPTY "\n"},
+    {"commas side by side: an empty field", "1,,3,4,5,6,7,8,10\n",
+     "Warning: row 1, column 2: " WARNING_EMPTY "\n", 1,
+     "quobrix-cli: line 1, row 1, column 2: " WARNING_EMPTY "\n"},
+    {"every tab ends a field", "1\t\t3\t4\t5\t6\t7\t8\t10\n",
+     "Warning: row 1, column 2: " WARNING_EMPTY "\n", 1,
+     "quobrix-cli: line 1, row 1, column 2: " WARNING_EMPTY "\n"},
+    {"a tab makes spaces part of fields", "1 2 3 4 5 6 7 8\t10\n", "Error: 2 fields, expected 9\n",
+     1, LineError(1, "2 fields, expected 9")},
+    {"semicolons", "1;2;3;4;5;6;7;8;10\n", "Error: 1 field, expected 9" + kHint + "\n", 1,
+     LineError(1, "1 field, expected 9" + kHint)},
+    {"semicolons and decimal commas", "1,5;2,5;3,5\n", "Error: 4 fields, expected 9" + kHint + "\n",
+     1, LineError(1, "4 fields, expected 9" + kHint)},
+    {"UTF-8 mark", kMark + kIdentity + "\n", "Result: 1\n", 0, ""},
+    {"UTF-8 mark alone", kMark, "", 0, ""},
+    {"UTF-8 mark on a later line is text", kIdentity + "\n" + kMark + kIdentity,
+     "Result: 1\nWarning: row 1, column 1: " + kMalformed + "\n", 1,
+     "quobrix-cli: line 2, row 1, column 1: " + kMalformed + ": \"\\xEF\\xBB\\xBF1\"\n"},
+    {"characters outside ASCII", "\u22125,0,0,0,1,0,0,0,1\n1,0,0,0,\u00E9,0,0,0,1\n",
+     "Warning: row 1, column 1: " + kMalformed + "\nWarning: row 2, column 2: " + kMalformed + "\n",
+     1,
+     "quobrix-cli: line 1, row 1, column 1: " + kMalformed + ": \"\\xE2\\x88\\x925\"\n" +
+         "quobrix-cli: line 2, row 2, column 2: " + kMalformed + ": \"\\xC3\\xA9\"\n"},
+    {"a line of Ctrl+Z in a file is a line", "\x1A\n" + kIdentity,
+     "Error: 1 field, expected 9\nResult: 1\n", 1, LineError(1, "1 field, expected 9")},
     {"NUL byte starting a field", "1,0,0,0,1,0," + std::string(1, '\0') + ",0,1\n",
-     "Warning: row 3, column 1: " WARNING_MALFORMED "\n", 1, ""},
+     "Warning: row 3, column 1: " + kMalformed + "\n", 1,
+     "quobrix-cli: line 1, row 3, column 1: " + kMalformed + ": \"\\x00\"\n"},
     {"NUL byte after digits", "1,0,0,0,1,0,0,0,1" + std::string(1, '\0') + "\n",
-     "Warning: row 3, column 3: " WARNING_MALFORMED "\n", 1, ""},
+     "Warning: row 3, column 3: " + kMalformed + "\n", 1,
+     "quobrix-cli: line 1, row 3, column 3: " + kMalformed + ": \"1\\x00\"\n"},
+    {"field of 50 bytes shown cut", std::string(49, '2') + "x,0,0,0,1,0,0,0,1\n",
+     "Warning: row 1, column 1: " + kMalformed + "\n", 1,
+     "quobrix-cli: line 1, row 1, column 1: " + kMalformed + ": \"" + std::string(40, '2') +
+         "\"... (50 bytes)\n"},
     {"field of a megabyte", kMegabyte + ",0,0,0,1,0,0,0,1\n" + kIdentity,
-     "Warning: row 1, column 1: " WARNING_MALFORMED "\nResult: 1\n", 1, ""},
+     "Warning: row 1, column 1: " + kMalformed + "\nResult: 1\n", 1,
+     "quobrix-cli: line 1, row 1, column 1: " + kMalformed + ": \"" + std::string(40, '1') +
+         "\"... (over 259 bytes)\n"},
+    {"blanks of a megabyte inside a field", "1" + std::string(size_t{1} << 20, ' ') + "2,0\n",
+     "Error: 2 fields, expected 9\n", 1, LineError(1, "2 fields, expected 9")},
     {"tenth field of a megabyte", kIdentity + "," + kMegabyte + "\n" + kIdentity,
-     "Error: 10 fields, expected 9\nResult: 1\n", 1, "line 1: 10 fields"},
+     "Error: 10 fields, expected 9\nResult: 1\n", 1, LineError(1, "10 fields, expected 9")},
     {"megabyte of separators", std::string(size_t{1} << 20, ',') + "\n" + kIdentity,
-     "Error: 1048577 fields, expected 9\nResult: 1\n", 1, "line 1: 1048577 fields"},
+     "Error: 1048577 fields, expected 9\nResult: 1\n", 1,
+     LineError(1, "1048577 fields, expected 9")},
 };
 
-TEST(Lines, LineEndsSeparatorsAndBadLines)
+// Text as UTF-16 with its mark, from UTF-8 of characters up to U+FFFF.
+std::string Utf16(const std::string &utf8, bool bigEndian)
+{
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (size_t i = 0; i < utf8.size();) {
+        auto byte = static_cast<unsigned char>(utf8[i]);
+        int extra = byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
+        unsigned unit = extra == 2 ? byte & 0x0Fu : extra == 1 ? byte & 0x1Fu : byte;
+        for (int k = 1; k <= extra; ++k)
+            unit =
+                unit << 6 | (static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]) & 0x3Fu);
+        i += static_cast<size_t>(extra) + 1;
+        char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+        out += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return out;
+}
+
+void ExpectOutcome(const LineCase &c, const std::string &input, const std::string &how)
+{
+    Outcome got = RunCli({}, input);
+    EXPECT_EQ(got.out, c.out) << c.name << how << ": input " << Shown(input);
+    EXPECT_EQ(got.exit, c.exit) << c.name << how << ": input " << Shown(input);
+    EXPECT_EQ(got.err, c.err) << c.name << how << ": input " << Shown(input);
+}
+
+// Each case as its bytes, and as UTF-16 of either order, which reads the
+// same: line numbers, fields, and characters outside ASCII shown as their
+// UTF-8. (Inputs that begin with a UTF-8 mark read as a second mark in
+// UTF-16, which is text there as anywhere after the start.)
+TEST(Lines, EncodingsLineEndsSeparatorsAndBadLines)
 {
     for (const LineCase &c : kLineCases) {
-        Outcome got = RunCli({}, c.input);
-        EXPECT_EQ(got.out, c.out) << c.name << ": input " << Shown(c.input);
-        EXPECT_EQ(got.exit, c.exit) << c.name << ": input " << Shown(c.input);
-        if (c.err.empty())
-            EXPECT_EQ(got.err, "") << c.name << ": input " << Shown(c.input);
-        else
-            EXPECT_NE(got.err.find(c.err), std::string::npos)
-                << c.name << ": input " << Shown(c.input) << ", expected " << Shown(c.err)
-                << " on standard error, seen " << Shown(got.err);
+        ExpectOutcome(c, c.input, "");
+        if (c.input.rfind(kMark, 0) == 0)
+            continue;
+        ExpectOutcome(c, Utf16(c.input, false), " (UTF-16 LE)");
+        ExpectOutcome(c, Utf16(c.input, true), " (UTF-16 BE)");
     }
 }
 
@@ -470,7 +619,8 @@ TEST(Lines, EachAnswerComesBeforeTheNextLineIsSent)
         const std::pair<std::string, std::string> exchanges[] = {
             {kMinusThree + "\n", "Result: -3\n"},
             {"1,2\r\n", "Error: 2 fields, expected 9\n"},
-            {kIdentity + "\n", "Result: 1\n"},
+            {kIdentity + "\r", "Result: 1\n"},
+            {"\n1 0 0 0 1 0 0 0 1\n", "Result: 1\n"},
         };
         for (const auto &[line, answer] : exchanges) {
             EXPECT_TRUE(WriteBytes(toProgram[1], line)) << "sending " << Shown(line);
@@ -490,34 +640,64 @@ TEST(Lines, EachAnswerComesBeforeTheNextLineIsSent)
 
 TEST(Usage, ArgumentCountsHelpAndVersion)
 {
-    const std::string usage = "Usage: quobrix-cli A11 A12 A13 A21 A22 A23 A31 A32 A33\n";
+    const std::string usage = "Usage: quobrix-cli A11 A12 A13 A21 A22 A23 A31 A32 A33\n"
+                              "       quobrix-cli < MATRICES\n"
+                              "       quobrix-cli -h | --help | --version\n";
+    const std::string help = RunCli({"--help"}).out;
+    EXPECT_EQ(help.substr(0, usage.size()), usage);
     struct {
         std::vector<std::string> args;
         int exit;
-        std::string out;  // a prefix of standard output
-        std::string err;  // a prefix of standard error
+        std::string out;
+        std::string err;
     } cases[] = {
-        {{"1", "2"}, 2, "", usage},
-        {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}, 2, "", usage},
-        {{"--bogus"}, 2, "", usage},
-        {{"--help"}, 0, usage, ""},
+        {{"1", "2"}, 2, "", usage + "quobrix-cli: 2 entries given, expected 9\n"},
+        {{"1", "2", "3", "4", "5", "6", "7", "8"},
+         2,
+         "",
+         usage + "quobrix-cli: 8 entries given, expected 9\n"},
+        {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"},
+         2,
+         "",
+         usage + "quobrix-cli: 10 entries given, expected 9\n"},
+        {{"--bogus"}, 2, "", usage + "quobrix-cli: 1 entry given, expected 9\n"},
+        {{"--help"}, 0, help, ""},
+        {{"-h"}, 0, help, ""},
+#ifdef _WIN32
+        {{"/?"}, 0, help, ""},
+#else
+        {{"/?"}, 2, "", usage + "quobrix-cli: 1 entry given, expected 9\n"},
+#endif
         {{"--version"}, 0, "quobrix-cli " QUOBRIX_VERSION "\n", ""},
     };
     for (const auto &c : cases) {
         Outcome got = RunCli(c.args);
         std::string args = Shown(JoinLine(c.args));
         EXPECT_EQ(got.exit, c.exit) << "arguments " << args;
-        EXPECT_EQ(got.out.substr(0, c.out.size()), c.out) << "arguments " << args;
-        EXPECT_EQ(got.err.substr(0, c.err.size()), c.err) << "arguments " << args;
-        EXPECT_TRUE(c.out.empty() ? got.out.empty() : got.err.empty())
-            << "arguments " << args << ": output " << Shown(got.out) << ", errors "
-            << Shown(got.err);
+        EXPECT_EQ(got.out, c.out) << "arguments " << args;
+        EXPECT_EQ(got.err, c.err) << "arguments " << args;
     }
-    // The version line is all that --version prints.
-    EXPECT_EQ(RunCli({"--version"}).out, "quobrix-cli " QUOBRIX_VERSION "\n");
 }
 
-TEST(Failures, UnwritableOutputAndUnreadableInput)
+// The characters of the arguments as the user typed them, in whatever code
+// page this runs (QUOBRIX_CLI_CODEPAGE names the one expected under Wine).
+TEST(Usage, ArgumentsOutsideAsciiInThisCodePage)
+{
+#ifdef _WIN32
+    if (const char *codePage = std::getenv("QUOBRIX_CLI_CODEPAGE")) {
+        ASSERT_EQ(std::to_string(GetACP()), codePage) << "the ANSI code page of this run";
+    }
+    std::printf("ANSI code page %u\n", GetACP());
+#endif
+    for (const WarningCase &c : kCharacterCases) {
+        std::vector<std::string> entries(c.entries.begin(), c.entries.end());
+        Outcome got = RunCli(entries);
+        EXPECT_EQ(got.out, "Warning: " + WarningText(c) + "\n") << c.name;
+        EXPECT_EQ(got.exit, 1) << c.name;
+    }
+}
+
+TEST(Failures, UnwritableOutputUnreadableInputAndAReaderThatGoes)
 {
     std::string in = TempPath("in"), err = TempPath("err");
     // More output than one buffer holds, so that it fails during the run
@@ -532,16 +712,30 @@ TEST(Failures, UnwritableOutputAndUnreadableInput)
         int code = Spawn(args, in, kFullDevice, err);
         std::string errors = ReadFile(err);
         EXPECT_EQ(code, 1) << kFullDevice << " as output, arguments " << Shown(JoinLine(args));
-        EXPECT_NE(errors.find("quobrix-cli: cannot write the output"), std::string::npos)
-            << kFullDevice << " as output, arguments " << Shown(JoinLine(args)) << ": errors "
-            << Shown(errors);
+        EXPECT_EQ(errors, "quobrix-cli: cannot write the output: No space left on device\n")
+            << kFullDevice << " as output, arguments " << Shown(JoinLine(args));
     }
     std::string directory = TempPath("dir"), out = TempPath("out");
     std::filesystem::create_directory(directory);
     int code = Spawn({}, directory, out, err);
     EXPECT_EQ(code, 1) << "a directory as input";
-    EXPECT_NE(ReadFile(err).find("quobrix-cli: cannot read line 1"), std::string::npos)
-        << "a directory as input: errors " << Shown(ReadFile(err));
+    EXPECT_EQ(ReadFile(err), "quobrix-cli: cannot read line 1 of the input: Is a directory\n")
+        << "a directory as input";
+
+    // The reader of the output closes its end at once.
+    Fd pipe[2];  // read end, write end
+    Fd files[2] = {OpenFile(in, false), OpenFile(err, true)};
+    ASSERT_TRUE(MakePipe(&pipe[0], &pipe[1], false));
+    CloseFd(pipe[0]);
+    Process process;
+    bool started = StartProcess({}, files[0], pipe[1], files[1], &process);
+    CloseFd(pipe[1]);
+    if (started) {
+        EXPECT_EQ(WaitProcess(process), 1) << "a reader that went away";
+    }
+    for (Fd file : files)
+        CloseFd(file);
+    EXPECT_EQ(ReadFile(err), "") << "a reader that went away";
     for (const std::string &path : {in, err, directory, out})
         std::filesystem::remove(path);
 }
@@ -618,5 +812,10 @@ int main(int argc, char **argv)
         return 2;
     }
     g_cli = argv[1];
+#ifndef _WIN32
+    // Children inherit it: quobrix-cli then sees EPIPE rather than dying of
+    // SIGPIPE, and must end quietly all the same.
+    signal(SIGPIPE, SIG_IGN);
+#endif
     return RUN_ALL_TESTS();
 }
