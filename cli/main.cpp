@@ -168,7 +168,7 @@ int main(int argc, char **argv)
     if (argc == 2 && strcmp(argv[1], "--help") == 0)
         return WriteText(HELP);
     if (argc == 2 && strcmp(argv[1], "--version") == 0)
-        return WriteText(PROGRAM " " QUOBRIX_VERSION "\n");
+        return WriteText(PROGRAM " " QUOBRIX_VERSION_AND_COMMIT "\n");
     fputs(USAGE, stderr);
     return EXIT_USAGE;
 }

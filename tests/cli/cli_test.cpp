@@ -501,7 +501,7 @@ TEST(Usage, ArgumentCountsHelpAndVersion)
         {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}, 2, "", usage},
         {{"--bogus"}, 2, "", usage},
         {{"--help"}, 0, usage, ""},
-        {{"--version"}, 0, "quobrix-cli " QUOBRIX_VERSION "\n", ""},
+        {{"--version"}, 0, "quobrix-cli " QUOBRIX_VERSION " (commit " QUOBRIX_COMMIT ")\n", ""},
     };
     for (const auto &c : cases) {
         Outcome got = RunCli(c.args);
@@ -514,7 +514,7 @@ TEST(Usage, ArgumentCountsHelpAndVersion)
             << Shown(got.err);
     }
     // The version line is all that --version prints.
-    EXPECT_EQ(RunCli({"--version"}).out, "quobrix-cli " QUOBRIX_VERSION "\n");
+    EXPECT_EQ(RunCli({"--version"}).out, "quobrix-cli " QUOBRIX_VERSION " (commit " QUOBRIX_COMMIT ")\n");
 }
 
 TEST(Failures, UnwritableOutputAndUnreadableInput)

@@ -143,8 +143,8 @@ TEST_F(VersionFields, StringsNameTheProgramAndVersion)
     };
     const Field fields[] = {
         {"ProductName", "Quobrix"},
-        {"ProductVersion", QUOBRIX_VERSION},
-        {"FileVersion", QUOBRIX_VERSION},
+        {"ProductVersion", QUOBRIX_VERSION_AND_COMMIT},
+        {"FileVersion", QUOBRIX_VERSION_AND_COMMIT},
         {"FileDescription", description},
         {"OriginalFilename", fileName},
         {"InternalName", fileName},
@@ -153,7 +153,16 @@ TEST_F(VersionFields, StringsNameTheProgramAndVersion)
     };
     for (const Field &f : fields)
         EXPECT_EQ(String(f.name), f.want) << f.name;
-    EXPECT_EQ(std::string(QUOBRIX_VERSION), "1.0.0") << "the released version";
+    EXPECT_EQ(std::string(QUOBRIX_VERSION), "1.1.0") << "the released version";
+}
+
+// The strings above are compared with the build's own header; this holds
+// that header to a real commit id rather than a placeholder.
+TEST(VersionCommit, IsAFullCommitId)
+{
+    const std::string commit = QUOBRIX_COMMIT;
+    EXPECT_TRUE(commit.size() == 40 && commit.find_first_not_of("0123456789abcdef") == commit.npos)
+        << "expected 40 hexadecimal digits, seen \"" << commit << "\"";
 }
 
 }  // namespace
