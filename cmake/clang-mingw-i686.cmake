@@ -2,19 +2,12 @@
 # libraries and the C++ library of Debian's MinGW-w64 g++ (POSIX-threads
 # flavour, as in mingw-i686.cmake), so that both compilers build the same
 # program against the same runtime.
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86)
+include(${CMAKE_CURRENT_LIST_DIR}/i686-windows.cmake)
 
 set(CMAKE_C_COMPILER clang)
 set(CMAKE_CXX_COMPILER clang++)
 set(CMAKE_C_COMPILER_TARGET i686-w64-mingw32)
 set(CMAKE_CXX_COMPILER_TARGET i686-w64-mingw32)
-set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)
-
-set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 
 # clang finds g++'s folder by reading a version number from its name and
 # skips Debian's "12-posix", so it finds no C++ headers, no libstdc++ and no
@@ -29,10 +22,8 @@ set(cxx_library_flags "-stdlib++-isystem ${gcc_dir}/include/c++"
   "-stdlib++-isystem ${gcc_dir}/include/c++/backward")
 string(JOIN " " cxx_library_flags ${cxx_library_flags})
 
-# The compiler's default is x87 extended precision; SSE2 gives every
-# operation exactly its own type, as on x86-64.
-set(CMAKE_C_FLAGS_INIT "${mingw_flags} -msse2 -mfpmath=sse")
-set(CMAKE_CXX_FLAGS_INIT "${mingw_flags} ${cxx_library_flags} -msse2 -mfpmath=sse")
+set(CMAKE_C_FLAGS_INIT "${mingw_flags} ${QUOBRIX_FP_FLAGS}")
+set(CMAKE_CXX_FLAGS_INIT "${mingw_flags} ${cxx_library_flags} ${QUOBRIX_FP_FLAGS}")
 # GNU ld rather than lld: it is the g++ build's linker, so the two
 # executables differ only by what the compilers made of the code, and the
 # layout options (--tsaware, --no-seh, --no-insert-timestamp) mean the same
@@ -52,7 +43,3 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -pthread -B${gcc_dir} -L${gcc_dir}")
 # library, the tests and GoogleTest, is built at -O2; the program's own
 # code calls none of it and keeps -Os.
 set(QUOBRIX_TEST_COMPILE_OPTIONS -O2)
-
-# Test programs run under Wine; the test preset gives this tree a prefix of
-# its own, beside the g++ tree's.
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tools/wine.sh)

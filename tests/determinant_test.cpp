@@ -1,7 +1,6 @@
 // Determinant with its rounding points, and the result text.
-#include "determinant.h"
+#include "calc_text.h"
 #include "determinant_table.h"
-#include "entry.h"
 
 #include <gtest/gtest.h>
 
@@ -38,17 +37,10 @@ std::string Describe(const Texts &texts)
     return out;
 }
 
-std::string Text(float det)
-{
-    char buffer[TEXT_BUFFER_SIZE];
-    FormatResult(det, buffer, sizeof buffer);
-    return buffer;
-}
-
 std::string TextOf(const Texts &texts)
 {
     Matrix3 m = FromTexts(texts);
-    return Text(ComputeDeterminant(&m));
+    return CalcText(ComputeDeterminant(&m));
 }
 
 TEST(Determinant, ResultTexts)
@@ -105,9 +97,9 @@ TEST(Determinant, RoundingPointsDecideTheDigits)
         (d[0] * (d[4] * d[8] - d[5] * d[7]) - d[3] * (d[1] * d[8] - d[2] * d[7])) +
         d[6] * (d[1] * d[5] - d[2] * d[4]);
 
-    EXPECT_EQ(Text(ComputeDeterminant(&m)), "Result: 4.44531e-006");
-    EXPECT_EQ(Text(static_cast<float>(unroundedMinors)), "Result: 3.89457e-006");
-    EXPECT_EQ(Text(allSingle), "Result: 1.14441e-005");
+    EXPECT_EQ(CalcText(ComputeDeterminant(&m)), "Result: 4.44531e-006");
+    EXPECT_EQ(CalcText(static_cast<float>(unroundedMinors)), "Result: 3.89457e-006");
+    EXPECT_EQ(CalcText(allSingle), "Result: 1.14441e-005");
     EXPECT_LT(std::fabs(doubleEntries), 1e-13);
     EXPECT_GT(std::fabs(doubleEntries), 1e-15);
 }
@@ -127,7 +119,7 @@ TEST(Determinant, MinorIsRoundedThroughDouble)
     const float *a = m.e;
     const float extendedMinor = static_cast<float>((Extended)a[4] * a[8] - (Extended)a[5] * a[7]);
     if (sizeof(Extended) > sizeof(double)) {
-        EXPECT_EQ(Text(static_cast<float>((double)a[0] * extendedMinor)), "Result: 9.38864e+007");
+        EXPECT_EQ(CalcText(static_cast<float>((double)a[0] * extendedMinor)), "Result: 9.38864e+007");
     }
 }
 
@@ -159,7 +151,7 @@ TEST(FormatResult, Texts)
         {-NAN, "Result: nan"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(Text(c.value), c.want) << "value " << c.value;
+        EXPECT_EQ(CalcText(c.value), c.want) << "value " << c.value;
 }
 
 TEST(FormatResult, StaysWithinTheBuffer)

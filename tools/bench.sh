@@ -4,10 +4,8 @@
 # floor (nine strtod calls alone) and the straightforward C++ route's time
 # over ours. Extra arguments go to the benchmark program.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-tools/deps.sh host extra
-cmake --preset bench >/dev/null
-cmake --build --preset bench --target calc_path_bench
+source "$(dirname "$0")/lib/build.sh"
+build_tree "host extra" bench calc_path_bench
 csv="build/bench/calc_path_bench.csv"
 build/bench/tests/bench/calc_path_bench --benchmark_repetitions=5 \
     --benchmark_report_aggregates_only=true --benchmark_format=csv "$@" >"$csv"

@@ -1,18 +1,16 @@
 #!/usr/bin/env bash
 # Benchmarks quobrix-cli's batch path in the plain `cli` build: 10^4, 10^5
 # and 10^6 seeded random matrices (entries of 1 to 16 characters) from a
-# file to a file, against the floor (tests/cli/floor.cpp: the same line
+# file to a file, against the floor (tools/cli_floor.cpp: the same line
 # reading and output, then only nine strtod calls and one snprintf per
 # line). Prints the throughput of the fastest of REPS runs (default 7; the
 # fastest, as the machine may be shared), the ratio, the time per matrix and
 # the largest resident size.
 #   tools/cli-bench.sh [REPS]
 set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/lib/build.sh"
 reps="${1:-7}"
-tools/deps.sh host extra
-cmake --preset cli >/dev/null
-cmake --build --preset cli --target quobrix-cli cli_floor >/dev/null
+build_tree "host extra" cli quobrix-cli cli_floor
 dir=build/cli/bench
 mkdir -p "$dir"
 

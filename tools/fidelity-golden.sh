@@ -4,10 +4,8 @@
 # Both builds' fidelity tests compare against it; the Linux one also checks
 # it against the reference on every run.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-tools/deps.sh host extra
-cmake --preset host >/dev/null
-cmake --build --preset host --target fidelity_golden
+source "$(dirname "$0")/lib/build.sh"
+build_tree "host extra" host fidelity_golden
 out=tests/fidelity/golden_hashes.h
 build/host/tests/fidelity/fidelity_golden >"$out.tmp"
 clang-format "$out.tmp" >"$out"

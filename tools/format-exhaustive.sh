@@ -3,8 +3,6 @@
 # patterns against the reference text, on all cores, in the optimised
 # `bench` build (build/bench). Prints any mismatch, the count and the time.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-tools/deps.sh host extra
-cmake --preset bench >/dev/null
-cmake --build --preset bench --target format_exhaustive
+source "$(dirname "$0")/lib/build.sh"
+build_tree "host extra" bench format_exhaustive
 exec build/bench/tests/fidelity/format_exhaustive

@@ -5,11 +5,9 @@
 # tests/fuzz/corpus are only read. A crash leaves its input in build/fuzz/.
 #   tools/fuzz.sh [SECONDS]
 set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/lib/build.sh"
 seconds="${1:-60}"
-tools/deps.sh host extra
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz
+build_tree "host extra" fuzz
 mkdir -p build/fuzz/corpus build/fuzz/artifacts
 jobs=$(($(nproc) > 1 ? $(nproc) - 1 : 1))
 # One fuzzing process per core, each for the whole time; libFuzzer's own

@@ -6,7 +6,7 @@
 # from the commit (SOURCE_DATE_EPOCH), no extra attributes, so a release of
 # one commit from any folder has the same bytes.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/lib/build.sh"
 
 if [ -n "$(git status --porcelain)" ]; then
     echo "release: the tree has uncommitted changes; a release is made from a commit" >&2
@@ -14,12 +14,10 @@ if [ -n "$(git status --porcelain)" ]; then
     exit 1
 fi
 
-tools/deps.sh win32
-cmake --preset win32 >/dev/null
+build_tree win32 win32 Quobrix quobrix-cli
 version="$(sed -n 's/^#define QUOBRIX_VERSION "\(.*\)"$/\1/p' build/win32/generated/version.h)"
 [ -n "$version" ] || { echo "release: no version in build/win32/generated/version.h" >&2; exit 1; }
 programs=(Quobrix.exe quobrix-cli.exe)
-cmake --build --preset win32 --target Quobrix quobrix-cli >/dev/null
 
 export SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}"
 stage="$(mktemp -d)"
@@ -28,7 +26,7 @@ for exe in "${programs[@]}"; do
     cp "build/win32/$exe" "$stage/"
 done
 # Text files as Windows users' editors expect them.
-sed "s/@VERSION@/$version/g; s/\$/\r/" docs/README-windows.txt >"$stage/README.txt"
+sed "s/@VERSION@/$version/g; s/\$/\r/" docs/README-windows.txt.in >"$stage/README.txt"
 sed 's/$/\r/' LICENSE >"$stage/LICENSE.txt"
 files=("${programs[@]}" README.txt LICENSE.txt)
 chmod 644 "${files[@]/#/$stage/}"

@@ -6,17 +6,12 @@
 #   tools/soak.sh [OPERATIONS [MAX_GROWTH_KB]]
 # Its Wine prefix is its own, so it can run beside the end-to-end suite.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-
-tools/deps.sh win32
-cmake --preset win32 >/dev/null
-cmake --build --preset win32 --target soak >/dev/null
-
-source tools/winenv.sh
+source "$(dirname "$0")/lib/build.sh"
+build_tree win32 win32 soak
+source tools/lib/winenv.sh
 export WINEPREFIX="$QUOBRIX_BUILD/wineprefix-soak"
-[ -d "$WINEPREFIX" ] && { wineserver -k 2>/dev/null || true; timeout 30 wineserver -w || true; }
-trap stop_gui EXIT
-start_xvfb
+export QUOBRIX_PROGRAM="Z:${QUOBRIX_BUILD//\//\\}\\Quobrix.exe"
+start_gui
 wine_gui_prefix
 
 status=0

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test suite.
+# Installs what is missing, builds everything and runs every test suite:
+# the workflow of each tree (configure, build, CTest), then the checks that
+# are not CTest tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -7,11 +9,6 @@ tools/deps.sh host win32
 
 echo "== format"
 git ls-files -co --exclude-standard -- '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
-
-echo "== host build and unit tests"
-cmake --preset host
-cmake --build --preset host
-ctest --preset host
 
 # The same Windows test set for both compilers: the guards, unit tests,
 # agreement with the golden hashes, the executable check, the stack
@@ -21,15 +18,14 @@ ctest --preset host
 # programs.
 jobs="$(nproc)"
 [ "$jobs" -gt 8 ] && jobs=8
-for tree in win32 win32-clang; do
-    echo "== Windows build ($tree) and its tests under Wine"
-    cmake --preset "$tree"
-    cmake --build --preset "$tree"
-    ctest --preset "$tree" -j "$jobs"
+export CTEST_PARALLEL_LEVEL="$jobs"
+for tree in host win32 win32-clang; do
+    echo "== $tree: configure, build, test"
+    cmake --workflow --preset "$tree"
 done
 
 echo "== Reproducible Windows builds"
-tools/check-reproducible.sh build/win32
+# tools/check-release.sh below builds the g++ tree twice, at two paths.
 tools/check-reproducible.sh build/win32-clang
 
 echo "== Release zip, made twice from two clones of the commit"

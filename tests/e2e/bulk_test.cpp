@@ -7,17 +7,17 @@
 // covered by the other tests. The driver's copy of calc/ is the same
 // Windows build as the program's; that this build agrees with the host
 // build is what the unit tests, run on both, establish.
+#include "calc_text.h"
 #include "harness.h"
 #include "matrices.h"
-
-#include "determinant.h"
-#include "entry.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -27,17 +27,15 @@ namespace
 using e2e::Generator;
 using e2e::Quobrix;
 using e2e::Show;
-using Texts = std::vector<std::string>;
+using e2e::Texts;
 
-std::string Expected(const Texts &texts, float *det)
+// The value a result text shows, to count the corners that the generator
+// reaches: six digits tell infinities, NaN and subnormal results apart (a
+// normal result within a millionth of the smallest normal single would
+// count as subnormal).
+double ValueOf(const std::string &label)
 {
-    Matrix3 m;
-    for (int k = 0; k < 9; ++k)
-        m.e[k] = ConvertEntry(texts[static_cast<size_t>(k)].c_str());
-    *det = ComputeDeterminant(&m);
-    char buffer[TEXT_BUFFER_SIZE];
-    FormatResult(*det, buffer, sizeof buffer);
-    return buffer;
+    return std::strtod(label.c_str() + std::strlen("Result: "), nullptr);
 }
 
 TEST(Bulk, SeededMatricesGiveTheSameTextsAsTheCalculationCode)
@@ -49,29 +47,20 @@ TEST(Bulk, SeededMatricesGiveTheSameTextsAsTheCalculationCode)
     int inf = 0, nan = 0, tiny = 0, failures = 0;
     for (int i = 0; i < kMatrices; ++i) {
         const Texts texts = gen.Matrix(i % kKinds);
-        for (int k = 0; k < 9; ++k) {
-            DWORD_PTR ignored;
-            SendMessageTimeoutA(app.item(1001 + k), WM_SETTEXT, 0,
-                                reinterpret_cast<LPARAM>(texts[static_cast<size_t>(k)].c_str()),
-                                SMTO_ABORTIFHUNG, e2e::kWaitMs, &ignored);
-        }
-        DWORD_PTR ignored;
-        ASSERT_TRUE(SendMessageTimeoutA(app.dialog(), WM_COMMAND, MAKEWPARAM(1010, BN_CLICKED),
-                                        reinterpret_cast<LPARAM>(app.item(1010)), SMTO_ABORTIFHUNG,
-                                        e2e::kWaitMs, &ignored))
+        std::string why;
+        ASSERT_TRUE(app.SetAll(texts, &why)) << "matrix " << i << ": " << why;
+        ASSERT_TRUE(app.SendCalculate())
             << "matrix " << i << ": no answer to the Calculate command within " << e2e::kWaitMs
             << " ms (hung?)";
         ASSERT_EQ(app.OwnedPopup(), nullptr) << "matrix " << i << ": a warning box opened";
-        float det;
-        const std::string want = Expected(texts, &det), got = app.Label();
+        const std::string want = CalcTexts(texts).text, got = app.Label();
+        const double det = ValueOf(want);
         inf += std::isinf(det);
         nan += std::isnan(det);
         tiny += det != 0 && std::fabs(det) < FLT_MIN;
         if (got != want && ++failures <= 20) {
-            std::string described;
-            for (int k = 0; k < 9; ++k)
-                described += Show(texts[static_cast<size_t>(k)]) + (k % 3 == 2 ? " / " : " ");
-            ADD_FAILURE() << "matrix " << i << " (kind " << i % kKinds << ") " << described
+            ADD_FAILURE() << "matrix " << i << " (kind " << i % kKinds << ") "
+                          << e2e::Describe(texts)
                           << ": expected " << Show(want) << ", the program shows " << Show(got);
         }
     }

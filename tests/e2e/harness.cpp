@@ -1,7 +1,10 @@
 #include "harness.h"
 
+#include "determinant.h"
 #include "shown.h"
+#include "windows_path.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -23,18 +26,20 @@ bool WaitFor(const std::function<bool()> &pred, DWORD timeout_ms)
 
 std::string QuobrixPath()
 {
-    char path[MAX_PATH];
-    DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
-    std::string self(path, n);
-    // The driver is build/win32/tests/e2e/<driver>.exe.
-    for (int up = 0; up < 3; ++up)
-        self = self.substr(0, self.find_last_of("\\/"));
-    return self + "\\Quobrix.exe";
+    return Environment("QUOBRIX_PROGRAM");
 }
 
 std::string Show(const std::string &text)
 {
     return ShownBytes(text, 40);
+}
+
+std::string Describe(const Texts &texts)
+{
+    std::string out;
+    for (size_t k = 0; k < texts.size(); ++k)
+        out += Show(texts[k]) + (k == 8 ? "" : k % 3 == 2 ? " / " : " ");
+    return out;
 }
 
 std::string TextOf(HWND window)
@@ -191,54 +196,34 @@ void ClickCenter(HWND window)
 namespace
 {
 
-struct FindContext {
+struct Search {
     DWORD pid;
-    HWND exclude;
-    HWND found;
-};
-
-BOOL CALLBACK FindMain(HWND window, LPARAM param)
-{
-    auto *ctx = reinterpret_cast<FindContext *>(param);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(window, &pid);
-    if (pid == ctx->pid && ClassOf(window) == "#32770" && IsWindowVisible(window) &&
-        GetWindow(window, GW_OWNER) == nullptr) {
-        ctx->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-BOOL CALLBACK FindOther(HWND window, LPARAM param)
-{
-    auto *ctx = reinterpret_cast<FindContext *>(param);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(window, &pid);
-    if (pid == ctx->pid && window != ctx->exclude && IsWindowVisible(window)) {
-        ctx->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-struct CollectContext {
-    DWORD pid;
-    HWND exclude;
     std::vector<HWND> found;
 };
 
-BOOL CALLBACK CollectOthers(HWND window, LPARAM param)
+BOOL CALLBACK AddVisibleWindow(HWND window, LPARAM param)
 {
-    auto *ctx = reinterpret_cast<CollectContext *>(param);
+    auto *search = reinterpret_cast<Search *>(param);
     DWORD pid = 0;
     GetWindowThreadProcessId(window, &pid);
-    if (pid == ctx->pid && window != ctx->exclude && IsWindowVisible(window))
-        ctx->found.push_back(window);
+    if (pid == search->pid && IsWindowVisible(window))
+        search->found.push_back(window);
     return TRUE;
 }
 
+bool IsMainDialog(HWND window)
+{
+    return ClassOf(window) == "#32770" && GetWindow(window, GW_OWNER) == nullptr;
+}
+
 }  // namespace
+
+std::vector<HWND> Quobrix::Windows() const
+{
+    Search search{info_.dwProcessId, {}};
+    EnumWindows(AddVisibleWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
 
 Quobrix::Quobrix(const Options &options)
 {
@@ -261,26 +246,27 @@ Quobrix::Quobrix(const Options &options)
         info_ = {};
         return;
     }
-    FindContext ctx{info_.dwProcessId, nullptr, nullptr};
+    HWND found = nullptr;
     const bool shown = WaitFor([&] {
-        ctx.found = nullptr;
-        EnumWindows(FindMain, reinterpret_cast<LPARAM>(&ctx));
-        return ctx.found != nullptr || !running();
+        for (HWND window : Windows())
+            if (found == nullptr && IsMainDialog(window))
+                found = window;
+        return found != nullptr || !running();
     });
-    if (!shown || ctx.found == nullptr) {
+    if (!shown || found == nullptr) {
         failure_ = running() ? "no visible Quobrix dialog within " + std::to_string(kWaitMs) + " ms"
                              : "Quobrix.exe ended before showing its dialog";
         return;
     }
     // Keystrokes go to the foreground window; a fresh window must get
     // there on its own.
-    if (!WaitFor([&] { return GetForegroundWindow() == ctx.found; })) {
+    if (!WaitFor([&] { return GetForegroundWindow() == found; })) {
         failure_ = std::string("the Quobrix dialog did not become the foreground window (") +
-                   (IsIconic(ctx.found) ? "minimized" : "not minimized") + ", " +
-                   (IsZoomed(ctx.found) ? "maximized" : "not maximized") + ")";
+                   (IsIconic(found) ? "minimized" : "not minimized") + ", " +
+                   (IsZoomed(found) ? "maximized" : "not maximized") + ")";
         return;
     }
-    dialog_ = ctx.found;
+    dialog_ = found;
     thread_id_ = GetWindowThreadProcessId(dialog_, nullptr);
 }
 
@@ -327,16 +313,15 @@ DWORD Quobrix::Selection(int id) const
 
 HWND Quobrix::OwnedPopup() const
 {
-    FindContext ctx{info_.dwProcessId, dialog_, nullptr};
-    EnumWindows(FindOther, reinterpret_cast<LPARAM>(&ctx));
-    return ctx.found;
+    const std::vector<HWND> popups = Popups();
+    return popups.empty() ? nullptr : popups.front();
 }
 
 std::vector<HWND> Quobrix::Popups() const
 {
-    CollectContext ctx{info_.dwProcessId, dialog_, {}};
-    EnumWindows(CollectOthers, reinterpret_cast<LPARAM>(&ctx));
-    return ctx.found;
+    std::vector<HWND> popups = Windows();
+    popups.erase(std::remove(popups.begin(), popups.end(), dialog_), popups.end());
+    return popups;
 }
 
 bool Quobrix::SetText(int id, const std::string &text) const
@@ -344,6 +329,39 @@ bool Quobrix::SetText(int id, const std::string &text) const
     DWORD_PTR ignored;
     return SendMessageTimeoutA(item(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
                                SMTO_ABORTIFHUNG, kWaitMs, &ignored) != 0;
+}
+
+bool Quobrix::SetAll(const Texts &texts, std::string *why) const
+{
+    for (int k = 0; k < MATRIX_ENTRIES; ++k) {
+        const int id = IDC_A11 + k;
+        const std::string &text = texts[static_cast<size_t>(k)];
+        if (!SetText(id, text)) {
+            *why = "no answer to WM_SETTEXT for field " + std::to_string(id) + " within " +
+                   std::to_string(kWaitMs) + " ms: the program hangs";
+            return false;
+        }
+        if (Text(id) != text) {
+            *why = "WM_SETTEXT of " + Show(text) + " to field " + std::to_string(id) + " left " +
+                   Show(Text(id));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Quobrix::SendCalculate(DWORD timeout_ms) const
+{
+    DWORD_PTR ignored;
+    return SendMessageTimeoutA(dialog_, WM_COMMAND, MAKEWPARAM(IDC_CALCULATE, BN_CLICKED),
+                               reinterpret_cast<LPARAM>(item(IDC_CALCULATE)), SMTO_ABORTIFHUNG,
+                               timeout_ms, &ignored) != 0;
+}
+
+void Quobrix::PostCalculate() const
+{
+    PostMessageA(dialog_, WM_COMMAND, MAKEWPARAM(IDC_CALCULATE, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(item(IDC_CALCULATE)));
 }
 
 bool Quobrix::Enter(int id, const std::string &text, std::string *why)
@@ -379,12 +397,11 @@ bool Quobrix::EnterCharacters(int id, const std::wstring &typed, std::string *wh
     return true;
 }
 
-bool Quobrix::EnterAll(const std::vector<std::string> &texts, std::string *why)
+bool Quobrix::EnterAll(const Texts &texts, std::string *why)
 {
     for (size_t k = 0; k < texts.size(); ++k) {
-        if (Text(1001 + static_cast<int>(k)) == texts[k])
-            continue;
-        if (!Enter(1001 + static_cast<int>(k), texts[k], why))
+        const int id = IDC_A11 + static_cast<int>(k);
+        if (Text(id) != texts[k] && !Enter(id, texts[k], why))
             return false;
     }
     return true;
@@ -393,14 +410,14 @@ bool Quobrix::EnterAll(const std::vector<std::string> &texts, std::string *why)
 bool Quobrix::CalculateAndSettle(std::string *why)
 {
     ClickCalculate();
-    if (!WaitFor([&] { return Focus() == item(1010) || OwnedPopup() != nullptr; })) {
+    if (!WaitFor([&] { return Focus() == item(IDC_CALCULATE) || OwnedPopup() != nullptr; })) {
         *why = "a click on Calculate did not reach it (focus: " + FocusName() + ")";
         return false;
     }
     if (OwnedPopup() != nullptr)
         return true;
-    ClickCenter(item(1001));
-    if (!WaitFor([&] { return Focus() == item(1001) || OwnedPopup() != nullptr; })) {
+    ClickCenter(item(IDC_A11));
+    if (!WaitFor([&] { return Focus() == item(IDC_A11) || OwnedPopup() != nullptr; })) {
         DWORD_PTR ignored;
         const bool answers =
             SendMessageTimeoutA(dialog_, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &ignored) != 0;
@@ -467,16 +484,6 @@ std::string HostSourceRoot()
     return QUOBRIX_SOURCE_DIR;
 }
 
-// Wine maps the host's root directory to drive Z:.
-static std::string DosPath(const std::string &host)
-{
-    std::string out = "Z:" + host;
-    for (char &c : out)
-        if (c == '/')
-            c = '\\';
-    return out;
-}
-
 bool RunHostShell(const std::string &command, std::string *why, std::string *output)
 {
     static int serial = 0;
@@ -512,7 +519,7 @@ bool RunHostShell(const std::string &command, std::string *why, std::string *out
         CloseHandle(info.hThread);
     }
 
-    std::string dos_status = DosPath(status);
+    std::string dos_status = WindowsPath(status);
     std::string result;
     const bool done = WaitFor(
         [&] {
@@ -527,14 +534,14 @@ bool RunHostShell(const std::string &command, std::string *why, std::string *out
         },
         30000);
     std::string log_text;
-    if (FILE *f = std::fopen(DosPath(log).c_str(), "rb")) {
+    if (FILE *f = std::fopen(WindowsPath(log).c_str(), "rb")) {
         char text[512];
         size_t n = std::fread(text, 1, sizeof text, f);
         log_text.assign(text, n);
         std::fclose(f);
     }
     DeleteFileA(dos_status.c_str());
-    DeleteFileA(DosPath(log).c_str());
+    DeleteFileA(WindowsPath(log).c_str());
     if (!done) {
         *why = "host command did not finish within 30 s: " + command;
         return false;
@@ -574,7 +581,7 @@ IconColours ReadIconColours(HWND box, const RECT &icon)
         out.counts = why;
         return out;
     }
-    const std::string dos = DosPath(raw);
+    const std::string dos = WindowsPath(raw);
     std::vector<unsigned char> rgb(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
     size_t got = 0;
     if (FILE *f = std::fopen(dos.c_str(), "rb")) {
@@ -608,6 +615,7 @@ IconColours ReadIconColours(HWND box, const RECT &icon)
 MessageBoxView ReadMessageBox(HWND box)
 {
     MessageBoxView view;
+    view.box = box;
     view.caption = TextOf(box);
     view.owner = GetWindow(box, GW_OWNER);
     for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
@@ -667,6 +675,108 @@ const std::string &OkButtonText()
     return g_ok_text;
 }
 
+bool AwaitWarning(const Quobrix &app, const Warning &warning, MessageBoxView *view,
+                  std::vector<std::string> *failures)
+{
+    const std::string &where = warning.where;
+    *view = MessageBoxView{};
+    HWND box = nullptr;
+    WaitFor([&] { return (box = app.OwnedPopup()) != nullptr || app.Label() != warning.label; });
+    if (box == nullptr) {
+        failures->push_back(where + ": expected the warning " + Show(warning.message) +
+                            ", no box opened; label " + Show(app.Label()));
+        return false;
+    }
+    const MessageBoxView seen = ReadMessageBox(box);
+    auto expect = [&](bool holds, const std::string &what) {
+        if (!holds)
+            failures->push_back(where + ": " + what);
+    };
+    expect(seen.text == warning.message,
+           "the box says " + Show(seen.text) + ", expected " + Show(warning.message));
+    expect(seen.caption == "Warning", "caption " + Show(seen.caption) + ", expected \"Warning\"");
+    expect(seen.owner == app.dialog(), "box not owned by the main dialog");
+    expect(!OkButtonText().empty(), "no text read from a message box's OK button");
+    expect(seen.buttons == std::vector<std::string>{OkButtonText()},
+           std::to_string(seen.buttons.size()) + " buttons, expected one " + Show(OkButtonText()));
+    expect(seen.button_ids == std::vector<int>{IDOK}, "button identifiers other than IDOK alone");
+    expect(seen.has_icon, "no icon");
+    if (seen.has_icon && warning.icon_pixels) {
+        // Polled: the box may not have drawn itself yet.
+        IconColours colours;
+        expect(WaitFor(
+                   [&] {
+                       colours = ReadIconColours(box, seen.icon_rect);
+                       return colours.warning;
+                   },
+                   3000),
+               "the icon does not look like the warning triangle: " + colours.counts);
+    }
+    expect(!IsWindowEnabled(app.dialog()), "main dialog not disabled");
+    if (seen.ok == nullptr) {
+        failures->push_back(where + ": no OK button");
+        return false;
+    }
+    *view = seen;
+    return true;
+}
+
+bool DismissWarning(const Quobrix &app, const Warning &warning, const MessageBoxView &view,
+                    std::vector<std::string> *failures)
+{
+    const std::string &where = warning.where;
+    const char *method = warning.how == Dismiss::Enter     ? "Enter"
+                         : warning.how == Dismiss::ClickOk ? "a click on OK"
+                                                           : "a click sent to its OK button";
+    if (warning.how == Dismiss::PostedClick) {
+        PostMessageA(view.ok, BM_CLICK, 0, 0);
+    } else {
+        // Keys go to the foreground window, which the box must become.
+        if (!WaitFor([&] { return GetForegroundWindow() == view.box; })) {
+            failures->push_back(where + ": the warning box did not become the foreground window");
+            return false;
+        }
+        if (warning.how == Dismiss::Enter)
+            PressKey(VK_RETURN);
+        else
+            ClickCenter(view.ok);
+    }
+    if (!WaitFor([&] { return !IsWindow(view.box); })) {
+        failures->push_back(where + ": the warning box stayed open after " + method);
+        return false;
+    }
+
+    const int faulty = warning.faulty;
+    if (!WaitFor([&] { return app.Focus() == app.item(faulty); }, 3000))
+        failures->push_back(where + ": after " + method + " the focus is on " + app.FocusName() +
+                            ", expected field " + std::to_string(faulty));
+    if (std::string(warning.message) == kNumber) {
+        // Edit controls count positions in characters.
+        const size_t length = Characters(warning.texts[static_cast<size_t>(faulty - IDC_A11)]);
+        const auto want = static_cast<DWORD>(MAKELONG(0, length));
+        if (!WaitFor([&] { return app.Selection(faulty) == want; }, 3000))
+            failures->push_back(where + ": selection in field " + std::to_string(faulty) + " is " +
+                                std::to_string(LOWORD(app.Selection(faulty))) + ".." +
+                                std::to_string(HIWORD(app.Selection(faulty))) +
+                                ", expected the whole text 0.." + std::to_string(length));
+    }
+    if (app.Label() != warning.label)
+        failures->push_back(where + ": label changed by a failed Calculate from " +
+                            Show(warning.label) + " to " + Show(app.Label()));
+    for (int k = 0; k < MATRIX_ENTRIES; ++k)
+        if (app.Text(IDC_A11 + k) != warning.texts[static_cast<size_t>(k)])
+            failures->push_back(where + ": field " + std::to_string(IDC_A11 + k) + " changed to " +
+                                Show(app.Text(IDC_A11 + k)));
+    return true;
+}
+
+bool CheckWarning(const Quobrix &app, const Warning &warning, std::vector<std::string> *failures)
+{
+    MessageBoxView view;
+    return AwaitWarning(app, warning, &view, failures) &&
+           DismissWarning(app, warning, view, failures);
+}
+
 std::string Environment(const char *name)
 {
     char value[512];
@@ -683,9 +793,9 @@ std::string ControlName(HWND dialog, HWND control)
     if (GetParent(control) != dialog)
         return "window of class " + ClassOf(control) + " outside the dialog";
     const int id = GetDlgCtrlID(control);
-    if (id >= 1001 && id <= 1009)
+    if (id >= IDC_A11 && id <= IDC_A33)
         return "field " + std::to_string(id);
-    if (id == 1010)
+    if (id == IDC_CALCULATE)
         return "the Calculate button";
     if (id == IDOK)
         return "the Exit button";

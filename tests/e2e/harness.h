@@ -22,6 +22,8 @@
 #ifndef QUOBRIX_E2E_HARNESS_H
 #define QUOBRIX_E2E_HARNESS_H
 
+#include "resource.h"
+
 #include <windows.h>
 
 #include <functional>
@@ -39,15 +41,21 @@ constexpr DWORD kWaitMs = 10000;
 constexpr char kFill[] = "Please fill all fields";
 constexpr char kNumber[] = "You must enter floating-point or integer number";
 
+// The nine field texts in reading order.
+using Texts = std::vector<std::string>;
+
 // Polls pred every few milliseconds until it holds or timeout_ms pass.
 bool WaitFor(const std::function<bool()> &pred, DWORD timeout_ms = kWaitMs);
 
-// Quobrix.exe next to the build tree's test directory, as a Windows path.
+// The Quobrix.exe under test, as a Windows path: QUOBRIX_PROGRAM, which
+// tools/e2e.sh and tools/soak.sh set.
 std::string QuobrixPath();
 
 // Readable form of a text for failure messages: quoted, with bytes that are
 // not printable ASCII shown as \xNN, and long texts shortened.
 std::string Show(const std::string &text);
+// Nine texts for failure messages, row by row: "1" "2" "3" / "4" ...
+std::string Describe(const Texts &texts);
 
 // Window text through WM_GETTEXT, which reads the live text of a control in
 // another process (GetWindowText would not).
@@ -94,14 +102,13 @@ class Quobrix
 
     HWND dialog() const { return dialog_; }
     HWND item(int id) const { return GetDlgItem(dialog_, id); }
-    DWORD thread() const { return thread_id_; }
     HANDLE process() const { return info_.hProcess; }
     bool running() const;
 
     HWND Focus() const;  // the focused control of the program's thread
     std::string FocusName() const;
     std::string Text(int id) const { return TextOf(item(id)); }
-    std::string Label() const { return Text(1011); }
+    std::string Label() const { return Text(IDC_RESULT); }
     DWORD Selection(int id) const;  // EM_GETSEL: LOWORD start, HIWORD end
 
     // The program's top-level windows other than the main dialog, such as
@@ -113,6 +120,14 @@ class Quobrix
     // Sets field id's text with WM_SETTEXT, as an outside program can, past
     // the text limit too. False when the program does not answer.
     bool SetText(int id, const std::string &text) const;
+    // SetText() for the nine fields, each checked to hold its text after;
+    // false with a reason.
+    bool SetAll(const Texts &texts, std::string *why) const;
+    // The Calculate command as a message: sent, which returns once the
+    // program has handled it (false when no answer came within
+    // timeout_ms), or posted.
+    bool SendCalculate(DWORD timeout_ms = kWaitMs) const;
+    void PostCalculate() const;
 
     // Clicks into field id, waits for the focus, replaces its text by
     // typing and waits until the field shows it. False with a reason.
@@ -120,12 +135,13 @@ class Quobrix
     // The same for characters, which the field holds as the system code
     // page converts them (Ansi).
     bool EnterCharacters(int id, const std::wstring &typed, std::string *why);
-    // Enter() for the nine fields 1001..1009 in order.
-    bool EnterAll(const std::vector<std::string> &texts, std::string *why);
+    // Enter() for the nine fields in reading order, skipping those that
+    // already hold their text.
+    bool EnterAll(const Texts &texts, std::string *why);
     // Clicks Calculate (by mouse).
-    void ClickCalculate() { ClickCenter(item(1010)); }
+    void ClickCalculate() { ClickCenter(item(IDC_CALCULATE)); }
     // Clicks Calculate and returns once the command has been handled: the
-    // click is followed by a click into field 1001, and when that field has
+    // click is followed by a click into the first field, and when that has
     // the focus the click before it has been handled. Returns early when a
     // warning box opens. False with a reason on time-out.
     bool CalculateAndSettle(std::string *why);
@@ -134,6 +150,9 @@ class Quobrix
     DWORD WaitExit(DWORD timeout_ms = kWaitMs) const;
 
   private:
+    // The program's visible top-level windows, in z order.
+    std::vector<HWND> Windows() const;
+
     PROCESS_INFORMATION info_{};
     HWND dialog_ = nullptr;
     DWORD thread_id_ = 0;
@@ -150,12 +169,46 @@ struct MessageBoxView {
     std::vector<int> button_ids;
     HWND owner = nullptr;
     HWND ok = nullptr;
+    HWND box = nullptr;
 };
 MessageBoxView ReadMessageBox(HWND box);
 
 // The text of the OK button in this setting's message boxes (Wine's are
 // localised), read from a box that the driver opens and ends unseen.
 const std::string &OkButtonText();
+
+// How a warning box is dismissed: by real input, Enter or a click on OK,
+// or by a click message posted to OK, as another program can.
+enum class Dismiss { Enter, ClickOk, PostedClick };
+
+// A warning that a Calculate command has just asked for, and the state
+// that the dialog must keep while it is up and return to after it.
+struct Warning {
+    std::string where;    // names the case in failure messages
+    const char *message;  // kFill or kNumber
+    int faulty;           // the field it is about
+    Texts texts;          // what the fields hold
+    std::string label;    // the label before the command
+    Dismiss how = Dismiss::PostedClick;
+    // Also reads the icon's pixels, through a host command per box.
+    bool icon_pixels = false;
+};
+
+// Waits for the warning box (or for the label to change, which fails at
+// once) and checks it: its text, caption, owner, OK button and icon, and
+// that the dialog is disabled behind it. Each failed check adds a message
+// to failures; false, with the box in *view null, when there is no box or
+// no OK button to dismiss it with.
+bool AwaitWarning(const Quobrix &app, const Warning &warning, MessageBoxView *view,
+                  std::vector<std::string> *failures);
+// Dismisses the box as warning.how says and checks what the user is left
+// with: the focus on the faulty field, its whole text selected after the
+// malformed warning, the label and the fields as they were. False when the
+// box stays open.
+bool DismissWarning(const Quobrix &app, const Warning &warning, const MessageBoxView &view,
+                    std::vector<std::string> *failures);
+// Both in turn.
+bool CheckWarning(const Quobrix &app, const Warning &warning, std::vector<std::string> *failures);
 
 // A variable of the environment that tools/e2e.sh starts the driver in;
 // empty when unset.
@@ -183,7 +236,7 @@ bool RunHostShell(const std::string &command, std::string *why, std::string *out
 // The host path of the directory for the files the driver writes: the
 // one tools/e2e.sh names for the setting, else the driver's own.
 std::string HostDirectory();
-// The host path of the source tree (for tools/winenv.sh).
+// The host path of the source tree (for tools/lib/winenv.sh).
 std::string HostSourceRoot();
 
 // Names a control of the main dialog for messages: "field 1004" etc.

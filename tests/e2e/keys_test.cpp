@@ -23,7 +23,7 @@ TEST(Keys, TabEnterEscapeAltF4AndCloseRequestsChangeNothing)
     // the label.
     const std::vector<std::string> good = {"1", "2", "3", "4", "5", "6", "7", "8", "10"};
     ASSERT_TRUE(app.EnterAll(good, &why)) << why;
-    ASSERT_TRUE(app.Enter(1005, "5", &why)) << why;
+    ASSERT_TRUE(app.Enter(IDC_A22, "5", &why)) << why;
 
     struct Case {
         const char *name;
@@ -46,7 +46,7 @@ TEST(Keys, TabEnterEscapeAltF4AndCloseRequestsChangeNothing)
         e2e::TypeText("9");
         field += "9";
         const bool marked = e2e::WaitFor([&] {
-            for (int id = 1001; id <= 1009; ++id)
+            for (int id = IDC_A11; id <= IDC_A33; ++id)
                 if (app.Text(id).find('9') != std::string::npos)
                     return true;
             return app.OwnedPopup() != nullptr || !app.running() || !IsWindowVisible(app.dialog());
@@ -59,14 +59,14 @@ TEST(Keys, TabEnterEscapeAltF4AndCloseRequestsChangeNothing)
         HWND box = app.OwnedPopup();
         ASSERT_EQ(box, nullptr) << c.name
                                 << ": a box opened: " << Show(e2e::ReadMessageBox(box).text);
-        EXPECT_EQ(app.Focus(), app.item(1005))
+        EXPECT_EQ(app.Focus(), app.item(IDC_A22))
             << c.name << ": moved the focus from field 1005 to " << app.FocusName();
-        EXPECT_EQ(app.Text(1005), field) << c.name << ": the marker went elsewhere";
+        EXPECT_EQ(app.Text(IDC_A22), field) << c.name << ": the marker went elsewhere";
         EXPECT_EQ(app.Label(), "Result:") << c.name << ": set off a calculation";
         // Take the marker out again for the next case.
         e2e::PressKey(VK_BACK);
         field.pop_back();
-        ASSERT_TRUE(e2e::WaitFor([&] { return app.Text(1005) == field; })) << c.name;
+        ASSERT_TRUE(e2e::WaitFor([&] { return app.Text(IDC_A22) == field; })) << c.name;
         if (HasFailure())
             return;
     }

@@ -1,7 +1,9 @@
 // Result texts for matrices typed into the fields and calculated with a
 // click, as a user does; and the fields' 259-character cap.
+#include "determinant.h"
 #include "determinant_table.h"
 #include "harness.h"
+#include "windows_path.h"
 
 #include <gtest/gtest.h>
 
@@ -13,17 +15,10 @@
 namespace
 {
 
+using e2e::Describe;
 using e2e::Quobrix;
 using e2e::Show;
-using Texts = std::vector<std::string>;
-
-std::string Describe(const Texts &texts)
-{
-    std::string out;
-    for (size_t k = 0; k < texts.size(); ++k)
-        out += Show(texts[k]) + (k == 8 ? "" : k % 3 == 2 ? " / " : " ");
-    return out;
-}
+using e2e::Texts;
 
 // One process for the whole table: each case retypes the fields that
 // differ, so a stale field would show as a wrong result.
@@ -42,9 +37,9 @@ void ExpectTypedResults(const std::vector<std::pair<Texts, std::string>> &cases)
             return;
         }
         EXPECT_EQ(app.Label(), want) << "entries " << Describe(texts);
-        for (int k = 0; k < 9; ++k)
-            EXPECT_EQ(app.Text(1001 + k), texts[static_cast<size_t>(k)])
-                << "field " << 1001 + k << " changed by Calculate, entries " << Describe(texts);
+        for (int k = 0; k < MATRIX_ENTRIES; ++k)
+            EXPECT_EQ(app.Text(IDC_A11 + k), texts[static_cast<size_t>(k)])
+                << "field " << IDC_A11 + k << " changed by Calculate, entries " << Describe(texts);
     }
 }
 
@@ -97,13 +92,13 @@ TEST(Cap, TypedAndPastedTextStopsAt259Characters)
     const std::string full(259, '7');
     std::string why;
 
-    ASSERT_TRUE(app.Enter(1002, full, &why)) << why;
+    ASSERT_TRUE(app.Enter(IDC_A12, full, &why)) << why;
     e2e::TypeText("8");
     // Home moves the caret to 0: once that shows, the 260th key was handled.
     e2e::PressKey(VK_HOME);
-    ASSERT_TRUE(e2e::WaitFor([&] { return app.Selection(1002) == 0; }))
+    ASSERT_TRUE(e2e::WaitFor([&] { return app.Selection(IDC_A12) == 0; }))
         << "Home did not reach field 1002";
-    EXPECT_EQ(app.Text(1002), full) << "field 1002 after typing a 260th character";
+    EXPECT_EQ(app.Text(IDC_A12), full) << "field 1002 after typing a 260th character";
 
     const std::string long_text = std::string(200, '1') + std::string(100, '2');
     ASSERT_TRUE(OpenClipboard(nullptr)) << "cannot open the clipboard, error " << GetLastError();
@@ -114,15 +109,15 @@ TEST(Cap, TypedAndPastedTextStopsAt259Characters)
     SetClipboardData(CF_TEXT, memory);
     CloseClipboard();
 
-    e2e::ClickCenter(app.item(1005));
-    ASSERT_TRUE(e2e::WaitFor([&] { return app.Focus() == app.item(1005); }))
+    e2e::ClickCenter(app.item(IDC_A22));
+    ASSERT_TRUE(e2e::WaitFor([&] { return app.Focus() == app.item(IDC_A22); }))
         << "focus " << app.FocusName();
     e2e::PressCombo(VK_CONTROL, 'V');
-    ASSERT_TRUE(e2e::WaitFor([&] { return !app.Text(1005).empty(); }))
+    ASSERT_TRUE(e2e::WaitFor([&] { return !app.Text(IDC_A22).empty(); }))
         << "Ctrl+V pasted nothing into field 1005";
     e2e::PressKey(VK_HOME);
-    ASSERT_TRUE(e2e::WaitFor([&] { return app.Selection(1005) == 0; }));
-    EXPECT_EQ(app.Text(1005), long_text.substr(0, 259))
+    ASSERT_TRUE(e2e::WaitFor([&] { return app.Selection(IDC_A22) == 0; }));
+    EXPECT_EQ(app.Text(IDC_A22), long_text.substr(0, 259))
         << "field 1005 after pasting " << long_text.size() << " characters";
 
     // Full fields are valid entries like any other.
@@ -150,8 +145,8 @@ TEST(Screenshot, DialogAfterACalculation)
     ASSERT_TRUE(app.CalculateAndSettle(&why)) << why;
     ASSERT_EQ(app.Label(), "Result: -90");
     // No caret in the picture: the focus goes to the Calculate button.
-    e2e::ClickCenter(app.item(1010));
-    ASSERT_TRUE(e2e::WaitFor([&] { return app.Focus() == app.item(1010); }));
+    e2e::ClickCenter(app.item(IDC_CALCULATE));
+    ASSERT_TRUE(e2e::WaitFor([&] { return app.Focus() == app.item(IDC_CALCULATE); }));
     ASSERT_TRUE(e2e::WaitFor([&] { return app.Label() == "Result: -90"; }));
 
     RECT r;
@@ -160,12 +155,13 @@ TEST(Screenshot, DialogAfterACalculation)
                                  std::to_string(r.bottom - r.top) + "+" + std::to_string(r.left) +
                                  "+" + std::to_string(r.top);
     const std::string png = e2e::HostDirectory() + "/quobrix-result.png";
-    ASSERT_TRUE(e2e::RunHostShell(". '" + e2e::HostSourceRoot() + "/tools/winenv.sh' && rm -f '" +
-                                      png + "' && screenshot '" + png + "' " + geometry,
+    ASSERT_TRUE(e2e::RunHostShell(". '" + e2e::HostSourceRoot() +
+                                      "/tools/lib/winenv.sh' && rm -f '" + png +
+                                      "' && screenshot '" + png + "' " + geometry,
                                   &why))
         << why;
     std::printf("[ screenshot ] %s (%s)\n", png.c_str(), geometry.c_str());
-    std::FILE *f = std::fopen(("Z:" + png).c_str(), "rb");
+    std::FILE *f = std::fopen(WindowsPath(png).c_str(), "rb");
     ASSERT_NE(f, nullptr) << "no screenshot at " << png;
     unsigned char head[8] = {};
     const size_t n = std::fread(head, 1, sizeof head, f);

@@ -14,11 +14,9 @@
 // synchronously, for speed; a warning's command is posted, since a sent one
 // would not return while its box is up, and the box is dismissed with a
 // click sent to its OK button.
+#include "calc_text.h"
 #include "harness.h"
 #include "matrices.h"
-
-#include "determinant.h"
-#include "entry.h"
 
 #include <psapi.h>
 
@@ -33,34 +31,11 @@ namespace
 using e2e::Generator;
 using e2e::Quobrix;
 using e2e::Show;
-using Texts = std::vector<std::string>;
+using e2e::Texts;
 
 constexpr int kSampleEvery = 1000;
 constexpr int kWarningEvery = 11;
 constexpr int kKinds = 8;  // of Generator::Matrix
-
-// What the calculation code makes of nine texts: the first faulty field
-// and its warning, or the label.
-struct Outcome {
-    int faulty = 0;
-    const char *message = nullptr;
-    std::string label;
-};
-
-Outcome Expect(const Texts &texts)
-{
-    Matrix3 m;
-    for (int k = 0; k < 9; ++k) {
-        const std::string &text = texts[static_cast<size_t>(k)];
-        const EntryCheck check = CheckEntryText(text.c_str(), static_cast<int>(text.size()));
-        if (check != Valid)
-            return {1001 + k, check == Empty ? WARNING_EMPTY : WARNING_MALFORMED, ""};
-        m.e[k] = ConvertEntry(text.c_str());
-    }
-    char buffer[TEXT_BUFFER_SIZE];
-    FormatResult(ComputeDeterminant(&m), buffer, sizeof buffer);
-    return {0, nullptr, buffer};
-}
 
 // An entry that stops a calculation: empty, malformed, or longer than a
 // field holds.
@@ -81,33 +56,12 @@ std::string FaultyText(Generator &gen)
     }
 }
 
-std::string Describe(const Texts &texts)
+bool Calculation(const Quobrix &app, const Texts &texts, const CalcOutcome &want,
+                 std::string *why)
 {
-    std::string out;
-    for (size_t k = 0; k < texts.size(); ++k)
-        out += Show(texts[k]) + (k == 8 ? "" : k % 3 == 2 ? " / " : " ");
-    return out;
-}
-
-bool SetAll(const Quobrix &app, const Texts &texts, std::string *why)
-{
-    for (int k = 0; k < 9; ++k)
-        if (!app.SetText(1001 + k, texts[static_cast<size_t>(k)])) {
-            *why = "no answer to WM_SETTEXT for field " + std::to_string(1001 + k) + " within " +
-                   std::to_string(e2e::kWaitMs) + " ms: the program hangs";
-            return false;
-        }
-    return true;
-}
-
-bool Calculation(const Quobrix &app, const Texts &texts, const Outcome &want, std::string *why)
-{
-    if (!SetAll(app, texts, why))
+    if (!app.SetAll(texts, why))
         return false;
-    DWORD_PTR ignored;
-    if (!SendMessageTimeoutA(app.dialog(), WM_COMMAND, MAKEWPARAM(1010, BN_CLICKED),
-                             reinterpret_cast<LPARAM>(app.item(1010)), SMTO_ABORTIFHUNG,
-                             e2e::kWaitMs, &ignored)) {
+    if (!app.SendCalculate()) {
         *why = "no answer to the Calculate command within " + std::to_string(e2e::kWaitMs) +
                " ms: the program hangs";
         return false;
@@ -117,59 +71,26 @@ bool Calculation(const Quobrix &app, const Texts &texts, const Outcome &want, st
         return false;
     }
     const std::string label = app.Label();
-    if (label != want.label) {
-        *why = "label " + Show(label) + ", expected " + Show(want.label);
+    if (label != want.text) {
+        *why = "label " + Show(label) + ", expected " + Show(want.text);
         return false;
     }
     return true;
 }
 
-bool Warning(const Quobrix &app, const Texts &texts, const Outcome &want, std::string *why)
+bool Warning(const Quobrix &app, const Texts &texts, const CalcOutcome &want, std::string *why)
 {
     const std::string label = app.Label();
-    if (!SetAll(app, texts, why))
+    if (!app.SetAll(texts, why))
         return false;
-    PostMessageA(app.dialog(), WM_COMMAND, MAKEWPARAM(1010, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(app.item(1010)));
-    HWND box = nullptr;
-    if (!e2e::WaitFor([&] { return (box = app.OwnedPopup()) != nullptr; })) {
-        *why = "no warning box within " + std::to_string(e2e::kWaitMs) + " ms; label " +
-               Show(app.Label());
-        return false;
-    }
-    const e2e::MessageBoxView view = e2e::ReadMessageBox(box);
-    if (view.text != want.message || view.ok == nullptr) {
-        *why = "the box says " + Show(view.text) + ", expected " + Show(want.message);
-        return false;
-    }
-    PostMessageA(view.ok, BM_CLICK, 0, 0);
-    if (!e2e::WaitFor([&] { return !IsWindow(box); })) {
-        *why = "the box stayed open after a click sent to its OK button";
-        return false;
-    }
-    HWND field = app.item(want.faulty);
-    if (!e2e::WaitFor([&] { return app.Focus() == field; })) {
-        *why = "focus on " + app.FocusName() + " after the box, expected field " +
-               std::to_string(want.faulty);
-        return false;
-    }
-    if (want.message == std::string(WARNING_MALFORMED)) {
-        const std::string &text = texts[static_cast<size_t>(want.faulty - 1001)];
-        const int characters =
-            MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-        const DWORD selection = static_cast<DWORD>(MAKELONG(0, characters));
-        if (!e2e::WaitFor([&] { return app.Selection(want.faulty) == selection; })) {
-            *why = "selection " + std::to_string(LOWORD(app.Selection(want.faulty))) + ".." +
-                   std::to_string(HIWORD(app.Selection(want.faulty))) + " in field " +
-                   std::to_string(want.faulty) + ", expected 0.." + std::to_string(characters);
-            return false;
-        }
-    }
-    if (app.Label() != label) {
-        *why = "label changed from " + Show(label) + " to " + Show(app.Label());
-        return false;
-    }
-    return true;
+    app.PostCalculate();
+    const int faulty = IDC_A11 + want.fault.index;
+    std::vector<std::string> failures;
+    e2e::CheckWarning(app, {"field " + std::to_string(faulty), want.fault.warning, faulty, texts, label},
+                      &failures);
+    for (const std::string &failure : failures)
+        *why += (why->empty() ? "" : "; ") + failure;
+    return failures.empty();
 }
 
 // The program's resident size in kB, from the host's /proc: the one process
@@ -217,7 +138,7 @@ double Megabytes(long kb)
 
 int Fail(int op, const Texts &texts, const std::string &why)
 {
-    std::printf("soak: FAILED at operation %d, entries %s: %s\n", op, Describe(texts).c_str(),
+    std::printf("soak: FAILED at operation %d, entries %s: %s\n", op, e2e::Describe(texts).c_str(),
                 why.c_str());
     return 1;
 }
@@ -251,8 +172,8 @@ int main(int argc, char **argv)
         const bool warn = op % kWarningEvery == 0;
         if (warn)
             texts[gen.Below(9)] = FaultyText(gen);
-        const Outcome want = Expect(texts);
-        if (warn != (want.faulty != 0))
+        const CalcOutcome want = CalcTexts(texts);
+        if (warn == want.calculated)
             return Fail(op, texts,
                         "the driver made a wrong case: expected a warning " +
                             std::string(warn ? "" : "not ") + "to be due");

@@ -1,6 +1,7 @@
 // The main window as it appears on the desktop, and the state it starts in.
 // The template's exact bytes are checked in the executable by tests/pe.
 #include "harness.h"
+#include "main_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -13,40 +14,6 @@ namespace
 
 using e2e::Quobrix;
 using e2e::Show;
-
-constexpr DWORD kDialogStyle = 0x80C008CA;
-constexpr DWORD kDialogExStyle = 0x00040008;
-
-// The controls in template order: identifier, class, text, dialog-unit
-// rectangle and template style.
-struct ControlRow {
-    int id;
-    const char *cls;
-    const char *text;
-    short x, y, cx, cy;
-    DWORD style;
-};
-const ControlRow kControls[] = {
-    {1001, "edit", "", 6, 6, 30, 12, 0x50810080},
-    {1002, "edit", "", 42, 6, 30, 12, 0x50810080},
-    {1003, "edit", "", 78, 6, 30, 12, 0x50810080},
-    {1004, "edit", "", 6, 24, 30, 12, 0x50810080},
-    {1005, "edit", "", 42, 24, 30, 12, 0x50810080},
-    {1006, "edit", "", 78, 24, 30, 12, 0x50810080},
-    {1007, "edit", "", 6, 42, 30, 12, 0x50810080},
-    {1008, "edit", "", 42, 42, 30, 12, 0x50810080},
-    {1009, "edit", "", 78, 42, 30, 12, 0x50810080},
-    {1010, "button", "Calculate", 6, 72, 50, 14, 0x50010001},
-    {1, "button", "Exit", 60, 72, 50, 14, 0x50010000},
-    {1011, "static", "Result:", 6, 60, 102, 8, 0x50020000},
-};
-
-std::string Hex(DWORD value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08lX", static_cast<unsigned long>(value));
-    return text;
-}
 
 struct Resource {
     HMODULE module = nullptr;
@@ -81,7 +48,7 @@ class DialogUnits
   public:
     DialogUnits()
     {
-        Resource res = LoadQuobrixResource(RT_DIALOG, MAKEINTRESOURCEA(102));
+        Resource res = LoadQuobrixResource(RT_DIALOG, MAKEINTRESOURCEA(IDD_MAIN));
         if (res.data == nullptr)
             return;
         std::vector<BYTE> copy(res.data, res.data + res.size);
@@ -181,7 +148,7 @@ TEST(Window, GeometryFollowsTheTemplateAndIsCentred)
 
     RECT client;
     GetClientRect(dlg, &client);
-    const RECT want_client = units.Map(0, 0, 114, 92);
+    const RECT want_client = units.Map(0, 0, kDialogWidth, kDialogHeight);
     EXPECT_EQ(Describe(client), Describe(want_client)) << "client area of 114 x 92 units";
 
     RECT window, work;
@@ -195,7 +162,7 @@ TEST(Window, GeometryFollowsTheTemplateAndIsCentred)
     EXPECT_LE(std::labs(window.top - want_top), 1)
         << "window " << Describe(window) << " not centred down work area " << Describe(work);
 
-    for (const ControlRow &want : kControls) {
+    for (const Control &want : kControls) {
         HWND control = app.item(want.id);
         ASSERT_NE(control, nullptr) << "no control " << want.id;
         RECT r;
@@ -217,20 +184,20 @@ TEST(Window, ControlsInTemplateOrderWithTheirClassesTextsAndStyles)
     ASSERT_EQ(children.size(), std::size(kControls)) << "number of child windows";
 
     for (size_t i = 0; i < children.size(); ++i) {
-        const ControlRow &want = kControls[i];
+        const Control &want = kControls[i];
         HWND c = children[i];
         SCOPED_TRACE("child " + std::to_string(i + 1) + " in z order, expected control " +
                      std::to_string(want.id));
         EXPECT_EQ(GetDlgCtrlID(c), want.id) << "identifier";
-        EXPECT_EQ(_stricmp(e2e::ClassOf(c).c_str(), want.cls), 0)
-            << "class " << e2e::ClassOf(c) << ", expected " << want.cls;
-        EXPECT_EQ(e2e::TextOf(c), want.text) << "text";
+        EXPECT_EQ(_stricmp(e2e::ClassOf(c).c_str(), ClassName(want.classOrdinal)), 0)
+            << "class " << e2e::ClassOf(c) << ", expected " << ClassName(want.classOrdinal);
+        EXPECT_EQ(e2e::TextOf(c), want.title) << "text";
         const DWORD style = static_cast<DWORD>(GetWindowLongA(c, GWL_STYLE));
         const DWORD ex_style = static_cast<DWORD>(GetWindowLongA(c, GWL_EXSTYLE));
         // Dialog controls get no-parent-notify from the platform; Wine shows
         // an edit control's border as a client edge.
         DWORD want_style = want.style, want_ex = WS_EX_NOPARENTNOTIFY;
-        if (std::strcmp(want.cls, "edit") == 0) {
+        if (want.classOrdinal == kEdit) {
             want_style &= ~static_cast<DWORD>(WS_BORDER);
             want_ex |= WS_EX_CLIENTEDGE;
         }
@@ -277,9 +244,9 @@ TEST(StartUp, FocusLabelAndLimitsWhateverTheStartingConditions)
         RECT r;
         GetWindowRect(dlg, &r);
         EXPECT_EQ(Describe(r), Describe(reference)) << "window rectangle";
-        EXPECT_EQ(app.Focus(), app.item(1001)) << "focus is on " << app.FocusName();
+        EXPECT_EQ(app.Focus(), app.item(IDC_A11)) << "focus is on " << app.FocusName();
         EXPECT_EQ(app.Label(), "Result:") << "label";
-        for (int id = 1001; id <= 1009; ++id) {
+        for (int id = IDC_A11; id <= IDC_A33; ++id) {
             DWORD_PTR limit = 0;
             SendMessageTimeoutA(app.item(id), EM_GETLIMITTEXT, 0, 0, SMTO_ABORTIFHUNG, e2e::kWaitMs,
                                 &limit);

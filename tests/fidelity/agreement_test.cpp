@@ -5,6 +5,7 @@
 // and this build's results are written to agreement-CORPUS.txt;
 // agreement.sh compares that with the reference's listing of the same chunk
 // and names the first input that differs.
+#include "../calc_text.h"
 #include "corpus.h"
 #include "golden_hashes.h"
 
@@ -27,13 +28,6 @@ using fidelity::kChunk;
 // from index `list` on (one chunk of them) are also written to `listing`.
 using Corpus =
     std::function<void(fidelity::ChunkHasher &hasher, size_t list, std::string &listing)>;
-
-std::string CalcText(float value)
-{
-    char buffer[TEXT_BUFFER_SIZE];
-    FormatResult(value, buffer, sizeof buffer);
-    return buffer;
-}
 
 bool Listed(size_t i, size_t list)
 {

@@ -2,6 +2,7 @@
 // seeded corpora; and the committed golden hashes against the reference, so
 // that the Windows build, which has no MPFR, is checked against values that
 // the reference vouches for.
+#include "../calc_text.h"
 #include "corpus.h"
 #include "golden_hashes.h"
 #include "reference.h"
@@ -36,13 +37,6 @@ std::string Value(float f)
 bool SameResult(float a, float b)
 {
     return fidelity::ResultBits(a) == fidelity::ResultBits(b);
-}
-
-std::string CalcText(float value)
-{
-    char buffer[TEXT_BUFFER_SIZE];
-    FormatResult(value, buffer, sizeof buffer);
-    return buffer;
 }
 
 // Compares the reference's chunk hashes with the committed ones.

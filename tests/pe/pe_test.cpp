@@ -2,7 +2,8 @@
 // and the resources exactly as the dialog manager and the loader read them.
 //   pe_test.exe PATH\TO\Quobrix.exe
 //   pe_test.exe --gtest_filter=ExeFile.*:ExeIcon.* PATH\TO\quobrix-cli.exe --console
-#include "windows_path.h"
+#include "../main_dialog.h"
+#include "../windows_path.h"
 
 #include <windows.h>
 
@@ -27,13 +28,6 @@ namespace
 std::string g_exePath;
 // quobrix-cli.exe: a console program, which needs nothing from USER32.
 bool g_console = false;
-
-std::string Hex(uint32_t value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08lX", static_cast<unsigned long>(value));
-    return text;
-}
 
 std::string Lower(std::string text)
 {
@@ -206,7 +200,7 @@ TEST_F(ExeFile, IsAtMost64KilobytesPlusTheIcon)
 // Resources, through the loader.
 
 const WORD kEnglishUs = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);  // 1033
-const WORD kMainDialog = 102;
+const WORD kMainDialog = IDD_MAIN;
 const WORD kManifest = 1;
 const WORD kMainIcon = 1;
 
@@ -453,48 +447,19 @@ class TemplateWriter
     std::vector<Field> fields_;
 };
 
-// Predefined control classes, as ordinals after 0xFFFF.
-const uint16_t kButton = 0x0080;
-const uint16_t kEdit = 0x0081;
-const uint16_t kStatic = 0x0082;
-
-// Columns: identifier, class ordinal, title, x, y, cx, cy, style.
-struct Control {
-    uint32_t id;
-    uint16_t classOrdinal;
-    const char *title;
-    int16_t x, y, cx, cy;
-    uint32_t style;
-};
-
-const Control kControls[] = {
-    {1001, kEdit, "", 6, 6, 30, 12, 0x50810080},
-    {1002, kEdit, "", 42, 6, 30, 12, 0x50810080},
-    {1003, kEdit, "", 78, 6, 30, 12, 0x50810080},
-    {1004, kEdit, "", 6, 24, 30, 12, 0x50810080},
-    {1005, kEdit, "", 42, 24, 30, 12, 0x50810080},
-    {1006, kEdit, "", 78, 24, 30, 12, 0x50810080},
-    {1007, kEdit, "", 6, 42, 30, 12, 0x50810080},
-    {1008, kEdit, "", 42, 42, 30, 12, 0x50810080},
-    {1009, kEdit, "", 78, 42, 30, 12, 0x50810080},
-    {1010, kButton, "Calculate", 6, 72, 50, 14, 0x50010001},
-    {1, kButton, "Exit", 60, 72, 50, 14, 0x50010000},
-    {1011, kStatic, "Result:", 6, 60, 102, 8, 0x50020000},
-};
-
 TemplateWriter ExpectedMainDialog()
 {
     TemplateWriter t;
     t.Word("dlgVer", 1);
     t.Word("signature", 0xFFFF);
     t.Dword("helpID", 0);
-    t.Dword("exStyle", 0x00040008);
-    t.Dword("style", 0x80C008CA);
+    t.Dword("exStyle", kDialogExStyle);
+    t.Dword("style", kDialogStyle);
     t.Word("cDlgItems", static_cast<uint16_t>(std::size(kControls)));
     t.Word("x", 0);
     t.Word("y", 0);
-    t.Word("cx", 114);
-    t.Word("cy", 92);
+    t.Word("cx", kDialogWidth);
+    t.Word("cy", kDialogHeight);
     t.Word("menu (none)", 0);
     t.Word("windowClass (default)", 0);
     t.Text("title", "Quobrix");
@@ -515,7 +480,7 @@ TemplateWriter ExpectedMainDialog()
         t.Word(item + "y", static_cast<uint16_t>(c.y));
         t.Word(item + "cx", static_cast<uint16_t>(c.cx));
         t.Word(item + "cy", static_cast<uint16_t>(c.cy));
-        t.Dword(item + "id", c.id);
+        t.Dword(item + "id", static_cast<uint32_t>(c.id));
         t.Word(item + "windowClass (ordinal marker)", 0xFFFF);
         t.Word(item + "windowClass", c.classOrdinal);
         t.Text(item + "title", c.title);

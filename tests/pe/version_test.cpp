@@ -2,7 +2,7 @@
 // properties page reads it: languages through the loader, the fields
 // through the version API.
 //   version_test.exe PATH\TO\PROGRAM.exe
-#include "windows_path.h"
+#include "../windows_path.h"
 
 #include <windows.h>
 
@@ -153,7 +153,11 @@ TEST_F(VersionFields, StringsNameTheProgramAndVersion)
     };
     for (const Field &f : fields)
         EXPECT_EQ(String(f.name), f.want) << f.name;
-    EXPECT_EQ(std::string(QUOBRIX_VERSION), "1.1.0") << "the released version";
+    // The strings' version is the one the fixed part holds as numbers.
+    EXPECT_EQ(std::string(QUOBRIX_VERSION), std::to_string(QUOBRIX_VERSION_MAJOR) + "." +
+                                                std::to_string(QUOBRIX_VERSION_MINOR) + "." +
+                                                std::to_string(QUOBRIX_VERSION_PATCH))
+        << "the version text beside its numbers";
 }
 
 // The strings above are compared with the build's own header; this holds

@@ -1,30 +1,43 @@
-# Sourced by the scripts that show Quobrix's window: a private X display,
-# a Wine prefix of the build tree's own with a virtual desktop, and a
-# screenshot of that display.
+# Sourced by every script that runs Wine: the environment that keeps Wine
+# quiet and inside the build tree, the prefix created once, a private X
+# display with a virtual desktop, and a screenshot of that display.
+#   QUOBRIX_BUILD  the Windows build tree (default: build/win32 of this checkout)
+#   WINEPREFIX     the prefix (default: QUOBRIX_BUILD/wineprefix); the
+#                  scripts that show a window set one of their own
 #
 # The virtual desktop (rather than bare X windows) is what makes Wine draw
 # captions and behave the same from run to run; its size matches the X
 # screen so that desktop and screen coordinates are the same.
 
-QUOBRIX_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-QUOBRIX_BUILD="$QUOBRIX_ROOT/build/win32"
+QUOBRIX_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+QUOBRIX_BUILD="$(realpath -m "${QUOBRIX_BUILD:-$QUOBRIX_ROOT/build/win32}")"
 QUOBRIX_SCREEN=1024x768
 
-export WINEPREFIX="$QUOBRIX_BUILD/wineprefix-gui"
+export WINEPREFIX="${WINEPREFIX:-$QUOBRIX_BUILD/wineprefix}"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
 export LANG=C.UTF-8
 
 XVFB_PID=""
 
-# Creates the prefix once (wineboot, with the virtual desktop as its
-# default), sets the desktop to QUOBRIX_SCREEN and runs any further
-# registry file given, then restarts the server: the desktop that wineboot
-# started is not a virtual one, and settings are read at start-up.
+# Creates the prefix once. Programs that start together wait for the first
+# to create it rather than racing to.
+wine_prefix() {
+    [ -f "$WINEPREFIX/system.reg" ] && return 0
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    (
+        flock 9
+        [ -f "$WINEPREFIX/system.reg" ] || timeout 180 wine wineboot -i
+    ) 9>"$WINEPREFIX.lock"
+}
+
+# Makes the prefix one with the virtual desktop as its default, sets the
+# desktop to QUOBRIX_SCREEN and runs any further registry file given, then
+# restarts the server: the desktop that wineboot started is not a virtual
+# one, and settings are read at start-up.
 wine_gui_prefix() {
+    wine_prefix
     if [ ! -f "$WINEPREFIX/.quobrix-desktop" ]; then
-        mkdir -p "$WINEPREFIX"
-        timeout 180 wine wineboot -i
         timeout 60 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
         touch "$WINEPREFIX/.quobrix-desktop"
     fi
@@ -33,6 +46,15 @@ wine_gui_prefix() {
     [ $# -gt 0 ] && timeout 60 wine regedit /S "$@"
     wineserver -k || true
     timeout 60 wineserver -w || true
+}
+
+# Ends a server left over in this prefix: it may be bound to another
+# display, and this run's programs must meet a server and a desktop on
+# their own.
+stop_wine() {
+    [ -d "$WINEPREFIX" ] || return 0
+    wineserver -k 2>/dev/null || true
+    timeout 30 wineserver -w 2>/dev/null || true
 }
 
 # Starts a private Xvfb on a free display number and exports DISPLAY.
@@ -54,13 +76,20 @@ start_xvfb() {
 
 # Ends this prefix's Wine processes and the Xvfb started above, if any.
 stop_gui() {
-    wineserver -k 2>/dev/null || true
-    timeout 30 wineserver -w 2>/dev/null || true
+    stop_wine
     if [ -n "$XVFB_PID" ]; then
         kill "$XVFB_PID" 2>/dev/null || true
         wait "$XVFB_PID" 2>/dev/null || true
         XVFB_PID=""
     fi
+}
+
+# Starts a display for a window of this prefix: ends a server left over in
+# the prefix, starts Xvfb, and stops both when the script exits.
+start_gui() {
+    stop_wine
+    trap stop_gui EXIT
+    start_xvfb
 }
 
 # Writes a PNG of the display, cropped to GEOMETRY (WxH+X+Y) when given.

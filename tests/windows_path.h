@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-inline std::string WindowsPath(const char *path)
+inline std::string WindowsPath(const std::string &path)
 {
     std::string out = path;
     if (!out.empty() && out[0] == '/')
