@@ -40,27 +40,31 @@ static int RunMessageLoop(void)
     return 0;
 }
 
-/* A dialog template names no icon, and the dialog class has none, so the
-   taskbar and Alt+Tab would show the generic one. Shared icons: the system
-   frees them with the program. */
-static void SetWindowIcons(HINSTANCE instance)
+/* A dialog template names no icon and the dialog class has none, so without
+   these the taskbar and Alt+Tab show the generic one. Shared icons go with
+   the process, as the window does. */
+static void SetWindowIcons(void)
 {
-    HICON bigIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_MAIN));
+    HINSTANCE module = GetModuleHandleA(NULL);
+    HICON bigIcon =
+        (HICON)LoadImageA(module, MAKEINTRESOURCEA(IDI_MAIN), IMAGE_ICON,
+                          GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), LR_SHARED);
     HICON smallIcon =
-        (HICON)LoadImageA(instance, MAKEINTRESOURCEA(IDI_MAIN), IMAGE_ICON,
+        (HICON)LoadImageA(module, MAKEINTRESOURCEA(IDI_MAIN), IMAGE_ICON,
                           GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED);
     SendMessageA(g_hMainDlg, WM_SETICON, ICON_BIG, (LPARAM)bigIcon);
     SendMessageA(g_hMainDlg, WM_SETICON, ICON_SMALL, (LPARAM)smallIcon);
 }
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
-    g_hMainDlg = CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_MAIN), NULL, MainDlgProc, 0);
+    g_hMainDlg = CreateDialogParamA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDD_MAIN), NULL,
+                                    MainDlgProc, 0);
     if (g_hMainDlg == NULL) {
         ShowWarning(NULL, "The Quobrix window could not be created.");
         return 1;
     }
-    SetWindowIcons(instance);
+    SetWindowIcons();
 
     /* WM_INITDIALOG is left unhandled, so the platform places no focus of
        its own; this one holds when the window appears. */

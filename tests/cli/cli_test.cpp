@@ -514,7 +514,8 @@ TEST(Usage, ArgumentCountsHelpAndVersion)
             << Shown(got.err);
     }
     // The version line is all that --version prints.
-    EXPECT_EQ(RunCli({"--version"}).out, "quobrix-cli " QUOBRIX_VERSION " (commit " QUOBRIX_COMMIT ")\n");
+    EXPECT_EQ(RunCli({"--version"}).out,
+              "quobrix-cli " QUOBRIX_VERSION " (commit " QUOBRIX_COMMIT ")\n");
 }
 
 TEST(Failures, UnwritableOutputAndUnreadableInput)

@@ -132,8 +132,8 @@ TEST(Window, HasItsIconsForTheTaskbarAndAltTab)
     } icons[] = {{ICON_BIG, "ICON_BIG"}, {ICON_SMALL, "ICON_SMALL"}};
     for (const auto &icon : icons) {
         DWORD_PTR handle = 0;
-        SendMessageTimeoutA(app.dialog(), WM_GETICON, icon.which, 0, SMTO_ABORTIFHUNG,
-                            e2e::kWaitMs, &handle);
+        SendMessageTimeoutA(app.dialog(), WM_GETICON, icon.which, 0, SMTO_ABORTIFHUNG, e2e::kWaitMs,
+                            &handle);
         EXPECT_NE(handle, 0u) << "WM_GETICON " << icon.name << ": no icon";
     }
 }

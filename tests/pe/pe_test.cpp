@@ -350,8 +350,7 @@ uint32_t LittleEndian(const std::vector<unsigned char> &data, size_t offset, siz
 TEST_F(ExeIcon, GroupHolds16_32And48PixelBitmaps)
 {
     const std::vector<unsigned char> group = Data(RT_GROUP_ICON, kMainIcon);
-    ASSERT_GE(group.size(), 6u) << "no RT_GROUP_ICON resource " << kMainIcon
-                                << " in language 1033";
+    ASSERT_GE(group.size(), 6u) << "no RT_GROUP_ICON resource " << kMainIcon << " in language 1033";
     EXPECT_EQ(LittleEndian(group, 0, 2), 0u) << "group header: reserved";
     EXPECT_EQ(LittleEndian(group, 2, 2), 1u) << "group header: type (1, icon)";
     const std::vector<uint32_t> sizes = {16, 32, 48};
@@ -368,8 +367,7 @@ TEST_F(ExeIcon, GroupHolds16_32And48PixelBitmaps)
         const uint32_t bitCount = LittleEndian(group, at + 6, 2);
         const uint32_t bytes = LittleEndian(group, at + 8, 4);
         const auto id = static_cast<WORD>(LittleEndian(group, at + 12, 2));
-        SCOPED_TRACE("image " + std::to_string(k + 1) + " (RT_ICON " + std::to_string(id) +
-                     ")");
+        SCOPED_TRACE("image " + std::to_string(k + 1) + " (RT_ICON " + std::to_string(id) + ")");
         EXPECT_EQ(width, sizes[k]) << "width";
         EXPECT_EQ(height, sizes[k]) << "height";
 
@@ -383,10 +381,9 @@ TEST_F(ExeIcon, GroupHolds16_32And48PixelBitmaps)
         EXPECT_EQ(LittleEndian(image, 8, 4), 2 * height) << "bitmap height";
         EXPECT_EQ(LittleEndian(image, 14, 2), bitCount) << "bits per pixel";
         EXPECT_EQ(LittleEndian(image, 16, 4), static_cast<uint32_t>(BI_RGB)) << "compression";
-        HICON icon = CreateIconFromResourceEx(const_cast<BYTE *>(image.data()),
-                                              static_cast<DWORD>(image.size()), TRUE, 0x00030000,
-                                              static_cast<int>(width), static_cast<int>(height),
-                                              LR_DEFAULTCOLOR);
+        HICON icon = CreateIconFromResourceEx(
+            const_cast<BYTE *>(image.data()), static_cast<DWORD>(image.size()), TRUE, 0x00030000,
+            static_cast<int>(width), static_cast<int>(height), LR_DEFAULTCOLOR);
         EXPECT_NE(icon, nullptr) << "the platform does not make an icon of it, error "
                                  << GetLastError();
         if (icon != nullptr)
