@@ -40,10 +40,12 @@ debian_changelog() {
             print line
             item = ""
         }
-        function close_entry(  stamp) {
+        function close_entry(  stamp, command) {
             if (version == "") return
             flush()
-            ("date -R -u -d " date) | getline stamp
+            command = "date -R -u -d " date
+            command | getline stamp
+            close(command)
             printf "\n -- %s  %s\n", maintainer, stamp
         }
         /^## \[/ {
@@ -79,7 +81,7 @@ debian_copyright >"$doc/copyright"
 
 # Installed-Size as dpkg-gencontrol counts it: KiB per file, rounded up,
 # and one per directory, so that it does not depend on the file system.
-installed_size="$(find "$root" -path "$root/DEBIAN" -prune -o -type f -printf '%s\n' -o -type d -printf '1024\n' |
+installed_size="$(find "$root" -type f -printf '%s\n' -o -type d -printf '1024\n' |
     awk '{ kib += int(($1 + 1023) / 1024) } END { print kib }')"
 # The shared libraries the program needs, with the versions of their
 # symbols it uses, as Debian's own packages declare them.
@@ -87,7 +89,9 @@ shlibs="$(mktemp -d)"
 trap 'rm -rf "$shlibs"' EXIT
 mkdir "$shlibs/debian"
 printf 'Source: quobrix\n\nPackage: %s\nArchitecture: any\n' "$package" >"$shlibs/debian/control"
-depends="$(cd "$shlibs" && dpkg-shlibdeps -O "$root/usr/bin/$package" | sed -n 's/^shlibs:Depends=//p')"
+ln -s "$(realpath "$root")" "$shlibs/debian/$package"
+depends="$(cd "$shlibs" && dpkg-shlibdeps -O "debian/$package/usr/bin/$package" |
+    sed -n 's/^shlibs:Depends=//p')"
 [ -n "$depends" ] || fail "dpkg-shlibdeps found no shared library for $package"
 
 mkdir -p "$root/DEBIAN"
