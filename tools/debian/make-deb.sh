@@ -25,10 +25,10 @@ fail() {
 }
 
 # CHANGELOG.md's versions as Debian changelog entries, newest first: each
-# item of a section as one "*" item wrapped to 80 columns, the section's
-# date as the entry's time.
+# item of a section as one "*" item wrapped to 80 columns. The newest entry
+# has the release's time stamp, older ones the day their section gives.
 debian_changelog() {
-    awk -v package="$package" -v maintainer="$maintainer" '
+    awk -v package="$package" -v maintainer="$maintainer" -v release="$SOURCE_DATE_EPOCH" '
         function flush() {
             if (item == "") return
             n = split(item, words, " ")
@@ -43,7 +43,7 @@ debian_changelog() {
         function close_entry(  stamp, command) {
             if (version == "") return
             flush()
-            command = "date -R -u -d " date
+            command = "date -R -u -d " (++entries == 1 ? "@" release : date)
             command | getline stamp
             close(command)
             printf "\n -- %s  %s\n", maintainer, stamp
