@@ -22,6 +22,7 @@ fail() {
     exit 1
 }
 
+tools/deps.sh release
 rm -rf "$work"
 mkdir -p "$work"
 fresh="$work/fresh clone"

@@ -23,6 +23,7 @@ if [ -n "$(git status --porcelain)" ]; then
     git status --short >&2
     fail "the tree has uncommitted changes; a release is made from a commit"
 fi
+tools/deps.sh release
 commit="$(git rev-parse HEAD)"
 version="$(sed -n 's/^project(Quobrix VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)"
 [ -n "$version" ] || fail "no version in the project() line of CMakeLists.txt"

@@ -72,6 +72,8 @@ debian_copyright() {
 [ -x "$root/usr/bin/$package" ] || fail "no $root/usr/bin/$package: install the cli tree there first"
 [ -f "$man" ] || fail "no manual page $man in the installed tree"
 
+# As Debian's own packages strip: no compiler notes either.
+strip --remove-section=.comment "$root/usr/bin/$package"
 # Manual pages and changelogs go compressed, without a name or time in the
 # gzip header.
 gzip -9nf "$man"
