@@ -112,8 +112,8 @@ fi
 
 echo "check-release: two releases of $(git rev-parse --short HEAD), one beside a build/ made with" \
     "'$stale_flags', are identical; they name the commit; lintian:" \
-    "$(grep -c . "$work/lintian.txt" || true) tags"
+    "$(grep -c '^[A-Z]: ' "$work/lintian.txt" || true) tags"
 (cd "$a" && stat -c '  %n %s bytes' *)
 sed 's/^/  /' "$a/SHA256SUMS"
-sed 's/^/  lintian: /' "$work/lintian.txt"
+grep '^[A-Z]: ' "$work/lintian.txt" | sed 's/^/  lintian /' || true
 rm -rf "$work"

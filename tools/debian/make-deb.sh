@@ -89,14 +89,11 @@ installed_size="$(find "$root" -type f -printf '%s\n' -o -type d -printf '1024\n
 # symbols it uses, as Debian's own packages declare them.
 shlibs="$(mktemp -d)"
 trap 'rm -rf "$shlibs"' EXIT
-mkdir "$shlibs/debian"
+mkdir "$shlibs/debian" "$root/DEBIAN"
 printf 'Source: quobrix\n\nPackage: %s\nArchitecture: any\n' "$package" >"$shlibs/debian/control"
-ln -s "$(realpath "$root")" "$shlibs/debian/$package"
-depends="$(cd "$shlibs" && dpkg-shlibdeps -O "debian/$package/usr/bin/$package" |
-    sed -n 's/^shlibs:Depends=//p')"
+depends="$(cd "$shlibs" && dpkg-shlibdeps -O "$root/usr/bin/$package" | sed -n 's/^shlibs:Depends=//p')"
 [ -n "$depends" ] || fail "dpkg-shlibdeps found no shared library for $package"
 
-mkdir -p "$root/DEBIAN"
 sed -e "s/@VERSION@/$version/" -e "s/@ARCHITECTURE@/$(dpkg --print-architecture)/" \
     -e "s/@MAINTAINER@/$maintainer/" -e "s/@INSTALLED_SIZE@/$installed_size/" \
     -e "s/@DEPENDS@/$depends/" "$here/control.in" >"$root/DEBIAN/control"
