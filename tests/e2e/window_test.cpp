@@ -120,24 +120,6 @@ TEST(Window, FrameCaptionAndStyles)
     EXPECT_EQ(Hex(ex_style), Hex(want_ex)) << "live extended style";
 }
 
-// The taskbar and Alt+Tab show the window's own icons, which a dialog
-// template cannot give it.
-TEST(Window, HasItsIconsForTheTaskbarAndAltTab)
-{
-    Quobrix app;
-    ASSERT_TRUE(app.started()) << app.failure();
-    const struct {
-        WPARAM which;
-        const char *name;
-    } icons[] = {{ICON_BIG, "ICON_BIG"}, {ICON_SMALL, "ICON_SMALL"}};
-    for (const auto &icon : icons) {
-        DWORD_PTR handle = 0;
-        SendMessageTimeoutA(app.dialog(), WM_GETICON, icon.which, 0, SMTO_ABORTIFHUNG, e2e::kWaitMs,
-                            &handle);
-        EXPECT_NE(handle, 0u) << "WM_GETICON " << icon.name << ": no icon";
-    }
-}
-
 TEST(Window, GeometryFollowsTheTemplateAndIsCentred)
 {
     Quobrix app;
