@@ -113,7 +113,7 @@ fi
 echo "check-release: two releases of $(git rev-parse --short HEAD), one beside a build/ made with" \
     "'$stale_flags', are identical; they name the commit; lintian:" \
     "$(grep -c '^[A-Z]: ' "$work/lintian.txt" || true) tags"
-(cd "$a" && stat -c '  %n %s bytes' *)
+(cd "$a" && stat -c '  %n %s bytes' -- *)
 sed 's/^/  /' "$a/SHA256SUMS"
 grep '^[A-Z]: ' "$work/lintian.txt" | sed 's/^/  lintian /' || true
 rm -rf "$work"
