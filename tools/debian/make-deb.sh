@@ -69,7 +69,7 @@ debian_copyright() {
     cat "$top/LICENSE"
 }
 
-[ -x "$root/usr/bin/$package" ] || fail "no $root/usr/bin/$package: install the cli tree there first"
+[ -x "$root/usr/bin/$package" ] || fail "no $root/usr/bin/$package: cmake --install of the cli tree put no program there"
 [ -f "$man" ] || fail "no manual page $man in the installed tree"
 
 # As Debian's own packages strip: no compiler notes either.
