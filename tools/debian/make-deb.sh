@@ -69,7 +69,8 @@ debian_copyright() {
     cat "$top/LICENSE"
 }
 
-[ -x "$root/usr/bin/$package" ] || fail "no $root/usr/bin/$package: cmake --install of the cli tree put no program there"
+[ -x "$root/usr/bin/$package" ] ||
+    fail "no $root/usr/bin/$package: cmake --install of the cli tree put no program there"
 [ -f "$man" ] || fail "no manual page $man in the installed tree"
 
 # As Debian's own packages strip: no compiler notes either.
