@@ -40,6 +40,22 @@ static int RunMessageLoop(void)
     return 0;
 }
 
+/* A dialog template names no icon and the dialog class has none, so without
+   these the taskbar and Alt+Tab show the generic one. Shared icons go with
+   the process, as the window does. */
+static void SetWindowIcons(void)
+{
+    HINSTANCE module = GetModuleHandleA(NULL);
+    HICON bigIcon =
+        (HICON)LoadImageA(module, MAKEINTRESOURCEA(IDI_MAIN), IMAGE_ICON,
+                          GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), LR_SHARED);
+    HICON smallIcon =
+        (HICON)LoadImageA(module, MAKEINTRESOURCEA(IDI_MAIN), IMAGE_ICON,
+                          GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED);
+    SendMessageA(g_hMainDlg, WM_SETICON, ICON_BIG, (LPARAM)bigIcon);
+    SendMessageA(g_hMainDlg, WM_SETICON, ICON_SMALL, (LPARAM)smallIcon);
+}
+
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
     g_hMainDlg = CreateDialogParamA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDD_MAIN), NULL,
@@ -48,6 +64,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         ShowWarning(NULL, "The Quobrix window could not be created.");
         return 1;
     }
+    SetWindowIcons();
 
     /* WM_INITDIALOG is left unhandled, so the platform places no focus of
        its own; this one holds when the window appears. */

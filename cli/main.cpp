@@ -265,7 +265,7 @@ int PROGRAM_MAIN(int argc, ArgumentText **argv)
         if (IsHelpOption(first))
             return WriteText(HELP);
         if (strcmp(first, "--version") == 0)
-            return WriteText(PROGRAM " " QUOBRIX_VERSION "\n");
+            return WriteText(PROGRAM " " QUOBRIX_VERSION_AND_COMMIT "\n");
     }
     return Usage(entries);
 }

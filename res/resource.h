@@ -1,6 +1,9 @@
 #ifndef QUOBRIX_RESOURCE_H
 #define QUOBRIX_RESOURCE_H
 
+/* Icons: the lowest identifier is the one Explorer shows for the file */
+#define IDI_MAIN 1
+
 /* Dialog templates */
 #define IDD_MAIN 102
 

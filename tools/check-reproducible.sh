@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds Quobrix.exe and quobrix-cli.exe a second time, from a copy of the
-# working tree at another path and into another build directory, and checks
-# that the results have the same bytes as those in build/win32 (or in another
-# Windows build directory given as argument, such as build/win32-clang). The
-# second build uses the preset named like the directory.
+# Builds Quobrix.exe, quobrix-cli.exe and their icon a second time, from a
+# copy of the working tree at another path and into another build directory,
+# and checks that the results have the same bytes as those in build/win32 (or
+# in another Windows build directory given as argument, such as
+# build/win32-clang). The second build uses the preset named like the
+# directory.
 #   tools/check-reproducible.sh [BUILD_DIR]
 # Exits 0 when the two are identical, 1 naming the first differing byte.
 set -euo pipefail
@@ -35,7 +36,7 @@ done
 cmake --build "$bin" --target Quobrix quobrix-cli --parallel >/dev/null
 
 status=0
-for exe in Quobrix.exe quobrix-cli.exe; do
+for exe in Quobrix.exe quobrix-cli.exe generated/quobrix.ico; do
     ref="$ref_dir/$exe"
     if cmp -s "$ref" "$bin/$exe"; then
         echo "check-reproducible: a second build from $src is identical to $ref" \

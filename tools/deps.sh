@@ -3,6 +3,7 @@
 #   tools/deps.sh host       native build and unit tests (MPFR for the reference arithmetic)
 #   tools/deps.sh win32      cross builds (g++ and clang), Wine, virtual display, screenshots,
 #                            locales and fonts, release zip
+#   tools/deps.sh release    Debian package of quobrix-cli and its lintian check
 #   tools/deps.sh extra      reference arithmetic, fuzzing, benchmark
 set -euo pipefail
 
@@ -21,6 +22,7 @@ for group in "$@"; do
             x11-apps imagemagick locales fonts-ipafont-gothic zip unzip)
         i386=yes
         ;;
+    release) packages+=(dpkg-dev lintian) ;;
     extra) packages+=(libmpfr-dev libgmp-dev clang libclang-rt-14-dev libbenchmark-dev time) ;;
     *)
         echo "deps.sh: unknown group '$group'" >&2

@@ -668,7 +668,7 @@ TEST(Usage, ArgumentCountsHelpAndVersion)
 #else
         {{"/?"}, 2, "", usage + "quobrix-cli: 1 entry given, expected 9\n"},
 #endif
-        {{"--version"}, 0, "quobrix-cli " QUOBRIX_VERSION "\n", ""},
+        {{"--version"}, 0, "quobrix-cli " QUOBRIX_VERSION " (commit " QUOBRIX_COMMIT ")\n", ""},
     };
     for (const auto &c : cases) {
         Outcome got = RunCli(c.args);

@@ -1,7 +1,7 @@
 // The built executable as Windows sees it: headers, imported DLLs, size,
 // and the resources exactly as the dialog manager and the loader read them.
 //   pe_test.exe PATH\TO\Quobrix.exe
-//   pe_test.exe --gtest_filter=ExeFile.* PATH\TO\quobrix-cli.exe --console
+//   pe_test.exe --gtest_filter=ExeFile.*:ExeIcon.* PATH\TO\quobrix-cli.exe --console
 #include "../main_dialog.h"
 #include "../windows_path.h"
 
@@ -182,10 +182,18 @@ TEST_F(ExeFile, ImportsOnlySystemDlls)
                               << " bytes";
 }
 
-TEST_F(ExeFile, IsAtMost64Kilobytes)
+// The program's code within 64 KiB, plus its icon. The icon's images and
+// group take 2,728 bytes, and added 2,560 to the file of each executable
+// from both compilers (slack in the resource section took the rest); its
+// allowance is those bytes rounded up to the 512-byte file alignment.
+const size_t kCodeLimit = 64 * 1024;
+const size_t kIconAllowance = 3 * 1024;
+
+TEST_F(ExeFile, IsAtMost64KilobytesPlusTheIcon)
 {
-    EXPECT_LE(bytes_.size(), 64u * 1024u)
-        << g_exePath << ": expected at most 65536 bytes, seen " << bytes_.size();
+    EXPECT_LE(bytes_.size(), kCodeLimit + kIconAllowance)
+        << g_exePath << ": expected at most " << kCodeLimit + kIconAllowance << " bytes, seen "
+        << bytes_.size();
 }
 
 // ---------------------------------------------------------------------------
@@ -194,6 +202,7 @@ TEST_F(ExeFile, IsAtMost64Kilobytes)
 const WORD kEnglishUs = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);  // 1033
 const WORD kMainDialog = IDD_MAIN;
 const WORD kManifest = 1;
+const WORD kMainIcon = 1;
 
 class ExeResources : public testing::Test
 {
@@ -318,6 +327,69 @@ TEST_F(ExeResources, ManifestRequestsCommonControls6Only)
                                        "processorArchitecture=x86 "
                                        "publicKeyToken=6595b64144ccf1df language=*, seen: "
                                     << inside;
+}
+
+// Both programs carry the icon; suite of its own so that quobrix-cli.exe,
+// which has no dialog, runs it too.
+class ExeIcon : public ExeResources
+{
+};
+
+uint32_t LittleEndian(const std::vector<unsigned char> &data, size_t offset, size_t size)
+{
+    uint32_t value = 0;
+    for (size_t i = 0; i < size && offset + i < data.size(); ++i)
+        value |= static_cast<uint32_t>(data[offset + i]) << (8 * i);
+    return value;
+}
+
+// The icon group, as the shell and the window manager choose an image from
+// it: 16, 32 and 48 pixels, each an uncompressed bitmap (Windows XP shows
+// no PNG image) of the size and depth the group says, which the platform
+// can turn into an icon.
+TEST_F(ExeIcon, GroupHolds16_32And48PixelBitmaps)
+{
+    const std::vector<unsigned char> group = Data(RT_GROUP_ICON, kMainIcon);
+    ASSERT_GE(group.size(), 6u) << "no RT_GROUP_ICON resource " << kMainIcon << " in language 1033";
+    EXPECT_EQ(LittleEndian(group, 0, 2), 0u) << "group header: reserved";
+    EXPECT_EQ(LittleEndian(group, 2, 2), 1u) << "group header: type (1, icon)";
+    const std::vector<uint32_t> sizes = {16, 32, 48};
+    const size_t count = LittleEndian(group, 4, 2);
+    ASSERT_EQ(count, sizes.size()) << "images in the group";
+    ASSERT_EQ(group.size(), 6 + 14 * count) << "group size";
+
+    size_t iconBytes = group.size();
+    for (size_t k = 0; k < count; ++k) {
+        // GRPICONDIRENTRY: width, height, colours, reserved, planes, bit
+        // count, bytes, identifier of the RT_ICON resource.
+        const size_t at = 6 + 14 * k;
+        const uint32_t width = group[at], height = group[at + 1];
+        const uint32_t bitCount = LittleEndian(group, at + 6, 2);
+        const uint32_t bytes = LittleEndian(group, at + 8, 4);
+        const auto id = static_cast<WORD>(LittleEndian(group, at + 12, 2));
+        SCOPED_TRACE("image " + std::to_string(k + 1) + " (RT_ICON " + std::to_string(id) + ")");
+        EXPECT_EQ(width, sizes[k]) << "width";
+        EXPECT_EQ(height, sizes[k]) << "height";
+
+        const std::vector<unsigned char> image = Data(RT_ICON, id);
+        ASSERT_EQ(image.size(), bytes) << "size of the image, against the group's";
+        iconBytes += image.size();
+        // BITMAPINFOHEADER: the height counts the colour and the mask rows.
+        EXPECT_EQ(LittleEndian(image, 0, 4), sizeof(BITMAPINFOHEADER))
+            << "header size (a PNG image has none)";
+        EXPECT_EQ(LittleEndian(image, 4, 4), width) << "bitmap width";
+        EXPECT_EQ(LittleEndian(image, 8, 4), 2 * height) << "bitmap height";
+        EXPECT_EQ(LittleEndian(image, 14, 2), bitCount) << "bits per pixel";
+        EXPECT_EQ(LittleEndian(image, 16, 4), static_cast<uint32_t>(BI_RGB)) << "compression";
+        HICON icon = CreateIconFromResourceEx(
+            const_cast<BYTE *>(image.data()), static_cast<DWORD>(image.size()), TRUE, 0x00030000,
+            static_cast<int>(width), static_cast<int>(height), LR_DEFAULTCOLOR);
+        EXPECT_NE(icon, nullptr) << "the platform does not make an icon of it, error "
+                                 << GetLastError();
+        if (icon != nullptr)
+            DestroyIcon(icon);
+    }
+    EXPECT_LE(iconBytes, kIconAllowance) << "the icon outgrew its share of the size limit";
 }
 
 // The extended dialog template, laid out field by field as the dialog

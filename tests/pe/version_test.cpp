@@ -143,8 +143,8 @@ TEST_F(VersionFields, StringsNameTheProgramAndVersion)
     };
     const Field fields[] = {
         {"ProductName", "Quobrix"},
-        {"ProductVersion", QUOBRIX_VERSION},
-        {"FileVersion", QUOBRIX_VERSION},
+        {"ProductVersion", QUOBRIX_VERSION_AND_COMMIT},
+        {"FileVersion", QUOBRIX_VERSION_AND_COMMIT},
         {"FileDescription", description},
         {"OriginalFilename", fileName},
         {"InternalName", fileName},
@@ -158,6 +158,15 @@ TEST_F(VersionFields, StringsNameTheProgramAndVersion)
                                                 std::to_string(QUOBRIX_VERSION_MINOR) + "." +
                                                 std::to_string(QUOBRIX_VERSION_PATCH))
         << "the version text beside its numbers";
+}
+
+// The strings above are compared with the build's own header; this holds
+// that header to a real commit id rather than a placeholder.
+TEST(VersionCommit, IsAFullCommitId)
+{
+    const std::string commit = QUOBRIX_COMMIT;
+    EXPECT_TRUE(commit.size() == 40 && commit.find_first_not_of("0123456789abcdef") == commit.npos)
+        << "expected 40 hexadecimal digits, seen \"" << commit << "\"";
 }
 
 }  // namespace
