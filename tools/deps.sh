@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the named builds need, when missing.
-#   tools/deps.sh host       native build and unit tests (MPFR for the reference arithmetic)
+#   tools/deps.sh host       native build and unit tests (MPFR for the reference arithmetic),
+#                            the console test and the manual's lint
 #   tools/deps.sh win32      cross builds (g++ and clang), Wine, virtual display, screenshots,
 #                            locales and fonts, release zip
 #   tools/deps.sh release    Debian package of quobrix-cli and its lintian check
@@ -12,8 +13,10 @@ i386=no
 for group in "$@"; do
     case "$group" in
     host)
+        # python3: the terminal test of quobrix-cli; mandoc and groff-base
+        # lint its manual page.
         packages+=(cmake ninja-build g++ googletest libgtest-dev clang-format libmpfr-dev
-            libgmp-dev)
+            libgmp-dev python3 mandoc groff-base)
         ;;
     win32)
         # locales: the Japanese and Russian settings of the end-to-end

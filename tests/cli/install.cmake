@@ -1,6 +1,6 @@
 # Installs the tree into a fresh prefix and checks that it holds the
 # program, which runs, and its manual page, which the manual formatters
-# found here (mandoc, groff) read without a warning.
+# mandoc and groff read without a warning.
 #   cmake -DTREE=BUILD-TREE -DPREFIX=DIR -P install.cmake
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${TREE} --prefix ${PREFIX}
@@ -17,19 +17,14 @@ endif()
 if(NOT EXISTS ${manual})
   message(FATAL_ERROR "no ${manual}")
 endif()
-find_program(MANDOC mandoc)
-find_program(GROFF groff)
-if(NOT MANDOC AND NOT GROFF)
-  message(WARNING "neither mandoc nor groff here: ${manual} is not linted")
-endif()
+# Both formatters come with tools/deps.sh host.
+find_program(MANDOC mandoc REQUIRED)
+find_program(GROFF groff REQUIRED)
 foreach(lint "${MANDOC};-T;lint" "${GROFF};-ww;-z;-man")
-  list(GET lint 0 tool)
-  if(tool)
-    execute_process(COMMAND ${lint} ${manual} RESULT_VARIABLE failed
-                    OUTPUT_VARIABLE out ERROR_VARIABLE out)
-    if(failed OR NOT out STREQUAL "")
-      message(FATAL_ERROR "${lint} ${manual}:\n${out}")
-    endif()
-    message(STATUS "${lint}: no warnings")
+  execute_process(COMMAND ${lint} ${manual} RESULT_VARIABLE failed
+                  OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(failed OR NOT out STREQUAL "")
+    message(FATAL_ERROR "${lint} ${manual}:\n${out}")
   endif()
+  message(STATUS "${lint}: no warnings")
 endforeach()
