@@ -227,6 +227,8 @@ LineStatus ReadLine(LineReader *reader, Line *line)
     for (;;) {
         int byte;
         LineStatus status = LineRead;
+        /* The byte in the chunk taken here, rather than through a call for
+           every byte: this loop is most of a batch run's time. */
         if (reader->encoding == EncodingBytes && reader->next < reader->end)
             byte = reader->chunk[reader->next++];
         else

@@ -3,6 +3,7 @@
 // at the bytes written and the exit code. The same program runs on Linux
 // and, built for Windows, under Wine, where it starts quobrix-cli.exe.
 //   cli_test QUOBRIX-CLI [gtest options]
+#include "calc_text.h"
 #include "corpus.h"
 #include "determinant_table.h"
 #include "golden_hashes.h"
@@ -783,8 +784,7 @@ TEST(Agreement, MatrixCorpusGivesTheReferenceTexts)
         std::string named = "this build's calculation code gives the same texts: it differs "
                             "from the reference too (see the fidelity tests)";
         for (size_t i = begin; i < begin + fidelity::kChunk && i < texts.size(); ++i) {
-            char expected[TEXT_BUFFER_SIZE];
-            FormatResult(ComputeDeterminant(&matrices[i]), expected, sizeof expected);
+            const std::string expected = CalcText(ComputeDeterminant(&matrices[i]));
             fidelity::MatrixInputLine(matrices[i], text);
             if (texts[i] != expected) {
                 named = "first line " + std::to_string(i + 1) + ", " + Shown(text) + ": \"" +
