@@ -9,8 +9,8 @@
 #   QUOBRIX_EXE      the Quobrix.exe to test (default: the build tree's)
 # CTest names both and the driver; the driver defaults to the build tree's.
 # Each setting has a GUI prefix of its own in the build tree
-# (wineprefix-gui, wineprefix-gui-NAME) and a display of its own, so
-# settings can run side by side; the driver's files go to its directory
+# (wineprefix-gui, wineprefix-gui-NAME), removed when the run ends, and a
+# display of its own, so settings can run side by side; the driver's files go to its directory
 # (another setting's to a subdirectory NAME).
 set -euo pipefail
 source "$(dirname "$0")/lib/winenv.sh"
@@ -74,6 +74,9 @@ fi
 export LANG="$locale" LC_ALL="$locale"
 
 start_gui
+# The setting's prefix holds nothing of the run's own, so it goes with the
+# run: sixteen of them would otherwise stay behind.
+trap 'stop_gui; remove_prefix' EXIT
 
 # The Windows version and the DPI that this run's programs start with.
 reg="$out/setting.reg"

@@ -13,12 +13,7 @@ git ls-files -co --exclude-standard -- '*.cpp' '*.h' | xargs clang-format --dry-
 # The same Windows test set for both compilers: the guards, unit tests,
 # agreement with the golden hashes, the executable check, the stack
 # protector and the end-to-end suite in its seven settings. One tree after
-# the other, and at most as many tests at once as there are cores (and
-# eight): each end-to-end setting is an X server, a Wine server and two
-# programs.
-jobs="$(nproc)"
-[ "$jobs" -gt 8 ] && jobs=8
-export CTEST_PARALLEL_LEVEL="$jobs"
+# the other, each with the test presets' eight tests at once.
 for tree in host win32 win32-clang; do
     echo "== $tree: configure, build, test"
     cmake --workflow --preset "$tree"
@@ -35,3 +30,6 @@ echo "== Fuzzing the calculation path (bounded)"
 # The reference and cross-build checks ran above as CTest tests of the host
 # and Windows trees; this adds the libFuzzer target for about a minute.
 tools/fuzz.sh 60
+
+echo "== Disk use of build/ (the Wine prefixes share one template's files)"
+du -sh build

@@ -1,6 +1,7 @@
 # Sourced by every script that runs Wine: the environment that keeps Wine
-# quiet and inside the build tree, the prefix created once, a private X
-# display with a virtual desktop, and a screenshot of that display.
+# quiet and inside the build tree, the prefixes (each a cheap copy of one
+# made once), a private X display with a virtual desktop, and a screenshot
+# of that display.
 #   QUOBRIX_BUILD  the Windows build tree (default: build/win32 of this checkout)
 #   WINEPREFIX     the prefix (default: QUOBRIX_BUILD/wineprefix); the
 #                  scripts that show a window set one of their own
@@ -27,15 +28,69 @@ wine_path() {
     printf 'Z:%s\n' "${path//\//\\}"
 }
 
-# Creates the prefix once. Programs that start together wait for the first
-# to create it rather than racing to.
-wine_prefix() {
-    [ -f "$WINEPREFIX/system.reg" ] && return 0
-    mkdir -p "$(dirname "$WINEPREFIX")"
+# The prefix that every other one is copied from, made once per checkout by
+# wineboot (about 590 MB, nearly all of it the program files that Wine
+# installs), with the crash debugger turned off: an empty Debugger value
+# makes an unhandled exception end the process with its own status, where
+# winedbg could change that status.
+QUOBRIX_TEMPLATE_PREFIX="$QUOBRIX_ROOT/build/wineprefix-template"
+AEDEBUG_KEY='HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug'
+
+# Runs COMMAND... under an exclusive lock on PATH.lock, unless PATH already
+# holds a finished prefix: programs that start together wait for the first
+# to make it rather than racing to. A prefix of an older kind, without the
+# mark, is made anew.
+once_per_prefix() {
+    local path="$1"
+    shift
+    [ -f "$path/.quobrix-prefix" ] && return 0
+    mkdir -p "$(dirname "$path")"
     (
         flock 9
-        [ -f "$WINEPREFIX/system.reg" ] || timeout 180 wine wineboot -i
-    ) 9>"$WINEPREFIX.lock"
+        [ -f "$path/.quobrix-prefix" ] || "$@"
+    ) 9>"$path.lock"
+}
+
+make_template_prefix() {
+    local new="$QUOBRIX_TEMPLATE_PREFIX.new"
+    rm -rf "$new"
+    WINEPREFIX="$new" timeout 180 wine wineboot -i
+    WINEPREFIX="$new" timeout 60 wine reg add "$AEDEBUG_KEY" /v Debugger /d "" /f >/dev/null
+    WINEPREFIX="$new" timeout 60 wineserver -w
+    touch "$new/.quobrix-prefix"
+    rm -rf "$QUOBRIX_TEMPLATE_PREFIX"
+    mv "$new" "$QUOBRIX_TEMPLATE_PREFIX"
+}
+
+# A copy of the template in WINEPREFIX. The files that Wine only maps or
+# reads and only an installer writes, the programs, libraries, code pages
+# and fonts, are hard links into the template; the rest (the registry, the
+# .ini files), which Wine rewrites in place, are files of its own.
+copy_template_prefix() {
+    local new="$WINEPREFIX.new"
+    rm -rf "$new" "$WINEPREFIX"
+    cp -a --link "$QUOBRIX_TEMPLATE_PREFIX" "$new"
+    find "$new" -type f ! \( -name '*.dll' -o -name '*.exe' -o -name '*.drv' -o -name '*.sys' \
+        -o -name '*.nls' -o -name '*.ocx' -o -name '*.cpl' -o -name '*.acm' -o -name '*.ax' \
+        -o -name '*.tlb' -o -name '*.vxd' -o -name '*.ds' -o -name '*.com' -o -name '*.msstyles' \
+        -o -name '*.ttf' -o -name '*.fon' \) \
+        -exec sh -c 'for file; do cp -p "$file" "$file.own" && mv -f "$file.own" "$file"; done' \
+        sh {} +
+    mv "$new" "$WINEPREFIX"
+}
+
+# Makes WINEPREFIX once, as a copy of the template: a few megabytes of its
+# own.
+wine_prefix() {
+    once_per_prefix "$QUOBRIX_TEMPLATE_PREFIX" make_template_prefix
+    once_per_prefix "$WINEPREFIX" copy_template_prefix
+}
+
+# Ends this prefix's server and removes the prefix: for a prefix that holds
+# nothing of a run's own once the run is over.
+remove_prefix() {
+    stop_wine
+    rm -rf "$WINEPREFIX" "$WINEPREFIX.lock"
 }
 
 # Makes the prefix one with the virtual desktop as its default, sets the
