@@ -16,7 +16,9 @@ git ls-files -co --exclude-standard -- '*.cpp' '*.h' | xargs clang-format --dry-
 # the other, each with the test presets' eight tests at once.
 for tree in host win32 win32-clang; do
     echo "== $tree: configure, build, test"
+    start=$SECONDS
     cmake --workflow --preset "$tree"
+    echo "== $tree: $((SECONDS - start)) s"
 done
 
 echo "== Reproducible Windows builds"
@@ -30,6 +32,12 @@ echo "== Fuzzing the calculation path (bounded)"
 # The reference and cross-build checks ran above as CTest tests of the host
 # and Windows trees; this adds the libFuzzer target for about a minute.
 tools/fuzz.sh 60
+
+echo "== The executables' sizes and imports, as the executable check saw them"
+for tree in win32 win32-clang; do
+    awk '/^\[ figure/ { shown = 1; print; next } shown && /^  [^ ]+\.dll:/ { print; next } { shown = 0 }' \
+        "build/$tree/Testing/Temporary/LastTest.log"
+done
 
 echo "== Disk use of build/ (the Wine prefixes share one template's files)"
 du -sh build

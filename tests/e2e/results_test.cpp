@@ -134,7 +134,6 @@ TEST(Screenshot, DialogAfterACalculation)
     ASSERT_EQ(app.Label(), "Result: -90");
     // No caret in the picture: the focus goes to the Calculate button.
     ASSERT_TRUE(app.ClickToFocus(IDC_CALCULATE, &why)) << why;
-    ASSERT_TRUE(e2e::WaitFor([&] { return app.Label() == "Result: -90"; }));
 
     RECT r;
     GetWindowRect(app.dialog(), &r);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -88,6 +89,28 @@ class ExeFile : public testing::Test
         return std::string(begin, strnlen(begin, bytes_.size() - offset));
     }
 
+    // Appends the names of the functions that one DLL's entry imports (or
+    // their ordinals) to list and counts them.
+    void ListFunctions(const IMAGE_IMPORT_DESCRIPTOR &desc, std::string *list, size_t *count) const
+    {
+        const DWORD names =
+            desc.OriginalFirstThunk != 0 ? desc.OriginalFirstThunk : desc.FirstThunk;
+        size_t at = FileOffset(names);
+        ASSERT_NE(at, 0u) << "import names RVA " << Hex(names) << " is in no section";
+        for (;; at += sizeof(IMAGE_THUNK_DATA32)) {
+            const auto *thunk = At<IMAGE_THUNK_DATA32>(at);
+            ASSERT_NE(thunk, nullptr) << "import names run past the end of the file";
+            const DWORD entry = thunk->u1.AddressOfData;
+            if (entry == 0)
+                break;
+            if (entry & IMAGE_ORDINAL_FLAG32)
+                *list += " #" + std::to_string(entry & 0xFFFF);
+            else
+                *list += " " + StringAt(entry + offsetof(IMAGE_IMPORT_BY_NAME, Name));
+            ++*count;
+        }
+    }
+
     static std::vector<unsigned char> bytes_;
     const IMAGE_NT_HEADERS32 *nt_ = nullptr;
 };
@@ -152,13 +175,20 @@ TEST_F(ExeFile, ImportsOnlySystemDlls)
                           << " is in no section";
 
     std::vector<std::string> imported;
+    std::string functions;
+    size_t count = 0;
     for (size_t at = offset;; at += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
         const auto *desc = At<IMAGE_IMPORT_DESCRIPTOR>(at);
         ASSERT_NE(desc, nullptr) << "import directory runs past the end of the file";
         if (desc->Name == 0 && desc->FirstThunk == 0)
             break;
         imported.push_back(StringAt(desc->Name));
+        functions += "\n  " + imported.back() + ":";
+        ASSERT_NO_FATAL_FAILURE(ListFunctions(*desc, &functions, &count));
     }
+    // What the docs leave to the build: the test command prints it.
+    std::printf("[ figure   ] %s imports %zu functions:%s\n", g_exePath.c_str(), count,
+                functions.c_str());
 
     std::string list;
     for (const std::string &name : imported)
@@ -194,6 +224,7 @@ TEST_F(ExeFile, IsAtMost64KilobytesPlusTheIcon)
     EXPECT_LE(bytes_.size(), kCodeLimit + kIconAllowance)
         << g_exePath << ": expected at most " << kCodeLimit + kIconAllowance << " bytes, seen "
         << bytes_.size();
+    std::printf("[ figure   ] %s is %zu bytes\n", g_exePath.c_str(), bytes_.size());
 }
 
 // ---------------------------------------------------------------------------
