@@ -7,6 +7,9 @@ cd "$(dirname "$0")/.."
 
 tools/deps.sh host win32
 
+echo "== docs"
+tools/check-docs.sh
+
 echo "== format"
 git ls-files -co --exclude-standard -- '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
