@@ -44,3 +44,9 @@ done
 
 echo "== Disk use of build/ (the Wine prefixes share one template's files)"
 du -sh build
+# A run must fit a small disk: at most 1 GiB beside the sources.
+used="$(du -s --block-size=1M build | cut -f1)"
+if [ "$used" -gt 1024 ]; then
+    echo "test: build/ holds $used MiB, more than the 1024 MiB a run may leave" >&2
+    exit 1
+fi
