@@ -16,6 +16,7 @@ import re
 import select
 import signal
 import sys
+import termios
 import time
 
 TIME_LIMIT = 60
@@ -69,6 +70,19 @@ class Screen:
         return -1
 
 
+def wait_raw(fd):
+    """Waits until the terminal is out of canonical mode, as Wine's console
+    sets it once it reads keys itself: a line typed before that is cut by
+    the terminal's own line editing, and its Enter reaches the console as
+    Ctrl+J. True once it is."""
+    end = time.monotonic() + TIME_LIMIT
+    while time.monotonic() < end:
+        if not termios.tcgetattr(fd)[3] & termios.ICANON:
+            return True
+        time.sleep(0.05)
+    return False
+
+
 def wait_exit(pid):
     end = time.monotonic() + TIME_LIMIT
     while time.monotonic() < end:
@@ -96,6 +110,8 @@ def main():
     if at < 0:
         failures.append("no hint %r before any input" % hint)
         at = 0
+    if windows and not wait_raw(fd):
+        failures.append("Wine's console did not take the terminal within %d s" % TIME_LIMIT)
     for line, answer in EXCHANGES:
         os.write(fd, (line + "\r").encode())
         typed = screen.wait_for(line, at)
