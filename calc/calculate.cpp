@@ -34,12 +34,22 @@ static void WarnAboutField(const EntryFault *fault)
         SendDlgItemMessageA(g_hMainDlg, id, EM_SETSEL, 0, -1);
 }
 
+/* Setting a static control's text raises no name-change event for the
+   label's own object, the one a screen reader reads (Wine raises none at
+   all): this one tells a listening client that the result changed. */
+static void ShowResult(const char *text)
+{
+    HWND label = GetDlgItem(g_hMainDlg, IDC_RESULT);
+    SetWindowTextA(label, text);
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, label, OBJID_CLIENT, CHILDID_SELF);
+}
+
 static void Calculate(void)
 {
     char text[TEXT_BUFFER_SIZE];
     EntryFault fault;
     if (CalculateResultText(ReadField, NULL, text, &fault))
-        SetWindowTextA(GetDlgItem(g_hMainDlg, IDC_RESULT), text);
+        ShowResult(text);
     else
         WarnAboutField(&fault);
 }
