@@ -3,13 +3,12 @@
 // control is, when the focus moves to it and when an event says it
 // changed. The client runs in the driver, so the accessible objects are the
 // platform's proxies, which ask Quobrix for texts and windows by message.
+#include "client.h"
 #include "determinant.h"
 #include "expect.h"
 #include "main_dialog.h"
 
 #include <gtest/gtest.h>
-
-#include <oleacc.h>
 
 #include <atomic>
 #include <memory>
@@ -21,88 +20,10 @@ namespace
 {
 
 using e2e::Quobrix;
-using e2e::Show;
-
-// What a client reads of one accessible object.
-struct Seen {
-    HRESULT result = E_FAIL;  // of getting the object
-    std::string name;
-    std::string value;
-    long role = 0;
-    long state = 0;
-};
-
-std::string Text(BSTR text)
-{
-    std::string out = text ? e2e::Ansi(std::wstring(text, SysStringLen(text))) : "";
-    SysFreeString(text);
-    return out;
-}
-
-Seen Read(IAccessible *object, VARIANT child)
-{
-    Seen seen;
-    seen.result = S_OK;
-    BSTR text = nullptr;
-    object->get_accName(child, &text);
-    seen.name = Text(text);
-    text = nullptr;
-    object->get_accValue(child, &text);
-    seen.value = Text(text);
-    VARIANT v;
-    VariantInit(&v);
-    if (object->get_accRole(child, &v) == S_OK && v.vt == VT_I4)
-        seen.role = v.lVal;
-    VariantClear(&v);
-    if (object->get_accState(child, &v) == S_OK && v.vt == VT_I4)
-        seen.state = v.lVal;
-    VariantClear(&v);
-    object->Release();
-    return seen;
-}
-
-// The window's client object, as a client gets it for a control it finds.
-Seen ReadWindow(HWND window)
-{
-    IAccessible *object = nullptr;
-    Seen seen;
-    seen.result = AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
-                                             IID_IAccessible, reinterpret_cast<void **>(&object));
-    if (FAILED(seen.result) || object == nullptr)
-        return seen;
-    VARIANT self;
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
-    return Read(object, self);
-}
-
-// The object an event is about, as a client gets it in its event handler.
-Seen ReadEvent(HWND window, LONG object_id, LONG child_id)
-{
-    IAccessible *object = nullptr;
-    VARIANT child;
-    VariantInit(&child);
-    Seen seen;
-    seen.result = AccessibleObjectFromEvent(window, static_cast<DWORD>(object_id),
-                                            static_cast<DWORD>(child_id), &object, &child);
-    if (FAILED(seen.result) || object == nullptr)
-        return seen;
-    return Read(object, child);
-}
-
-std::string States(long state)
-{
-    std::string out;
-    const std::pair<long, const char *> names[] = {
-        {STATE_SYSTEM_UNAVAILABLE, "unavailable"}, {STATE_SYSTEM_FOCUSED, "focused"},
-        {STATE_SYSTEM_READONLY, "read-only"},      {STATE_SYSTEM_INVISIBLE, "invisible"},
-        {STATE_SYSTEM_OFFSCREEN, "off-screen"},    {STATE_SYSTEM_FOCUSABLE, "focusable"},
-    };
-    for (const auto &[bit, name] : names)
-        if (state & bit)
-            out += std::string(out.empty() ? "" : " ") + name;
-    return out.empty() ? "none" : out;
-}
+using e2e::ReadEvent;
+using e2e::ReadWindow;
+using e2e::Seen;
+using e2e::States;
 
 std::string FieldName(int id)
 {
