@@ -9,8 +9,20 @@
 /* Long enough for "Row 3, column 3". */
 #define NAME_SIZE 16
 
-/* The edit control's own procedure, shared by the nine fields. */
+/* The edit control's own procedure, shared by the nine fields, and whether
+   it takes Unicode messages. The fields keep their character set while
+   they are watched: a Unicode text sent to them must not pass through the
+   code page. */
 static WNDPROC s_editProc;
+static BOOL s_unicode;
+
+static WNDPROC SetFieldProc(int k, WNDPROC proc)
+{
+    HWND field = GetDlgItem(g_hMainDlg, IDC_A11 + k);
+    LONG_PTR previous = s_unicode ? SetWindowLongPtrW(field, GWLP_WNDPROC, (LONG_PTR)proc)
+                                  : SetWindowLongPtrA(field, GWLP_WNDPROC, (LONG_PTR)proc);
+    return (WNDPROC)previous;
+}
 
 /* The platform's accessible object of an edit control takes its name from
    the static text just before it in z order, a hidden one too. The label
@@ -35,7 +47,7 @@ static void AddNameLabel(int k, HWND after)
 static void NameFields(void)
 {
     for (int k = 0; k < MATRIX_ENTRIES; ++k)
-        SetWindowLongPtrA(GetDlgItem(g_hMainDlg, IDC_A11 + k), GWLP_WNDPROC, (LONG_PTR)s_editProc);
+        SetFieldProc(k, s_editProc);
     HWND after = HWND_TOP;
     for (int k = 0; k < MATRIX_ENTRIES; ++k) {
         AddNameLabel(k, after);
@@ -47,12 +59,14 @@ static LRESULT CALLBACK FieldProc(HWND field, UINT message, WPARAM wParam, LPARA
 {
     if (message == WM_GETOBJECT)
         NameFields();
+    if (s_unicode)
+        return CallWindowProcW(s_editProc, field, message, wParam, lParam);
     return CallWindowProcA(s_editProc, field, message, wParam, lParam);
 }
 
 void NameFieldsOnRequest(void)
 {
+    s_unicode = IsWindowUnicode(GetDlgItem(g_hMainDlg, IDC_A11));
     for (int k = 0; k < MATRIX_ENTRIES; ++k)
-        s_editProc = (WNDPROC)SetWindowLongPtrA(GetDlgItem(g_hMainDlg, IDC_A11 + k), GWLP_WNDPROC,
-                                                (LONG_PTR)FieldProc);
+        s_editProc = SetFieldProc(k, FieldProc);
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Start-up time and memory of Quobrix.exe against the floor, outside the
 # test command: the program built from REVISION (default main) by the same
-# preset, in a temporary folder. tests/e2e/startup.cpp says what is
-# measured; the figures are medians of RUNS starts of each (default 15).
+# preset. tests/e2e/startup.cpp says what is measured; the figures are
+# medians of RUNS starts of each (default 15).
 #   tools/startup.sh [REVISION [RUNS]]
 #   QUOBRIX_PRESET  win32 (default) or win32-clang
 # Its Wine prefix is its own, so it can run beside the end-to-end suite.
@@ -11,10 +11,12 @@ source "$(dirname "$0")/lib/build.sh"
 preset="${QUOBRIX_PRESET:-win32}"
 build_tree win32 "$preset" Quobrix startup
 
-# Both programs are called Quobrix.exe: that is how the host finds the
+# The floor's source and build go into this tree, for the length of the
+# run. Both programs are called Quobrix.exe: that is how the host finds the
 # process whose resident size it reads.
-floor="$(mktemp -d)"
-trap 'rm -rf "$floor"' EXIT
+floor="build/$preset/startup-floor"
+rm -rf "$floor"
+mkdir -p "$floor"
 git archive "${1:-main}" | tar -x -C "$floor"
 (
     cd "$floor"
@@ -24,14 +26,8 @@ git archive "${1:-main}" | tar -x -C "$floor"
 
 export QUOBRIX_BUILD="build/$preset"
 source tools/lib/winenv.sh
-export WINEPREFIX="$QUOBRIX_BUILD/wineprefix-startup"
-QUOBRIX_PROGRAM="$(wine_path "$QUOBRIX_BUILD/Quobrix.exe")"
-export QUOBRIX_PROGRAM
-start_gui
-wine_gui_prefix
-
 status=0
-timeout 600 wine "$QUOBRIX_BUILD/tests/e2e/startup.exe" \
+run_gui_driver startup 600 "$QUOBRIX_BUILD/tests/e2e/startup.exe" \
     "$(wine_path "$floor/build/$preset/Quobrix.exe")" "${2:-15}" || status=$?
-[ "$status" -eq 124 ] && echo "startup: stopped after 600 s" >&2
+rm -rf "$floor"
 exit "$status"
