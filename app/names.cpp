@@ -26,8 +26,8 @@ static WNDPROC SetFieldProc(int k, WNDPROC proc)
 
 /* The platform's accessible object of an edit control takes its name from
    the static text just before it in z order, a hidden one too. The label
-   covers the field's rectangle, as a visible label beside it would stand
-   for it, and is never shown. */
+   lies where its field is, for a client that looks for a label by place,
+   and is never shown. */
 static void AddNameLabel(int k, HWND after)
 {
     HWND field = GetDlgItem(g_hMainDlg, IDC_A11 + k);
