@@ -143,7 +143,7 @@ long PlatformRole(const char *class_name, DWORD style)
 
 // Every control of the template as a client reads it, once the fields have
 // their names: name, value, role and state; and the names' labels
-// themselves are never presented.
+// themselves are never presented, and made once.
 TEST_F(Accessibility, NameRoleAndStateOfEachControl)
 {
     Quobrix app;
@@ -183,6 +183,14 @@ TEST_F(Accessibility, NameRoleAndStateOfEachControl)
         EXPECT_NE(ReadWindow(label).state & STATE_SYSTEM_INVISIBLE, 0)
             << "the name of field " << id << " is not invisible to a client";
     }
+    // Asked again, the fields make no second set of names.
+    for (int id = IDC_A11; id <= IDC_A33; ++id)
+        ReadWindow(app.item(id));
+    int children = 0;
+    for (HWND c = GetWindow(app.dialog(), GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT))
+        ++children;
+    EXPECT_EQ(children, static_cast<int>(std::size(kControls)) + MATRIX_ENTRIES)
+        << "child windows: the template's and one name for each field";
 }
 
 // A result is announced: the label raises its name-change event after
