@@ -34,9 +34,10 @@ static void WarnAboutField(const EntryFault *fault)
         SendDlgItemMessageA(g_hMainDlg, id, EM_SETSEL, 0, -1);
 }
 
-/* Setting a static control's text raises no name-change event for the
-   label's own object, the one a screen reader reads (Wine raises none at
-   all): this one tells a listening client that the result changed. */
+/* Wine raises no event when a static control's text is set, and Windows
+   documents the name-change event for window objects, not for a label's
+   client object, which a screen reader reads: this one tells a listening
+   client that the result changed. */
 static void ShowResult(const char *text)
 {
     HWND label = GetDlgItem(g_hMainDlg, IDC_RESULT);
