@@ -2,6 +2,7 @@
 
 #include "calculate.h"
 #include "entry.h"
+#include "names.h"
 #include "resource.h"
 
 HWND g_hMainDlg;
@@ -65,6 +66,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         return 1;
     }
     SetWindowIcons();
+    NameFieldsOnRequest();
 
     /* WM_INITDIALOG is left unhandled, so the platform places no focus of
        its own; this one holds when the window appears. */

@@ -34,12 +34,23 @@ static void WarnAboutField(const EntryFault *fault)
         SendDlgItemMessageA(g_hMainDlg, id, EM_SETSEL, 0, -1);
 }
 
+/* Wine raises no event when a static control's text is set, and Windows
+   documents the name-change event for window objects, not for a label's
+   client object, which a screen reader reads: this one tells a listening
+   client that the result changed. */
+static void ShowResult(const char *text)
+{
+    HWND label = GetDlgItem(g_hMainDlg, IDC_RESULT);
+    SetWindowTextA(label, text);
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, label, OBJID_CLIENT, CHILDID_SELF);
+}
+
 static void Calculate(void)
 {
     char text[TEXT_BUFFER_SIZE];
     EntryFault fault;
     if (CalculateResultText(ReadField, NULL, text, &fault))
-        SetWindowTextA(GetDlgItem(g_hMainDlg, IDC_RESULT), text);
+        ShowResult(text);
     else
         WarnAboutField(&fault);
 }

@@ -22,4 +22,9 @@
 #define IDC_CALCULATE 1010
 #define IDC_RESULT 1011
 
+/* The fields' accessible names, invisible static texts that are made only
+   when an accessibility client first asks: IDC_NAME_A11 + k names entry
+   field IDC_A11 + k */
+#define IDC_NAME_A11 1021
+
 #endif

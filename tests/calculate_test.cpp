@@ -45,6 +45,22 @@ class Calculate : public ::testing::Test
         EXPECT_EQ(w.caption, "Warning");
         EXPECT_EQ(w.flags, 0x30u);
     }
+
+    // The label's name-change events so far, one for each text it was
+    // given, raised once the text was set.
+    void ExpectAnnounced(const std::vector<std::string> &labels)
+    {
+        ASSERT_EQ(StandInEvents().size(), labels.size()) << "events raised";
+        for (size_t i = 0; i < labels.size(); ++i) {
+            const StandInEvent &e = StandInEvents()[i];
+            SCOPED_TRACE("event " + std::to_string(i + 1));
+            EXPECT_EQ(e.event, EVENT_OBJECT_NAMECHANGE);
+            EXPECT_EQ(e.id, IDC_RESULT);
+            EXPECT_EQ(e.object, OBJID_CLIENT);
+            EXPECT_EQ(e.child, CHILDID_SELF);
+            EXPECT_EQ(e.text, labels[i]) << "label text when the event was raised";
+        }
+    }
 };
 
 const Fields kIdentity = {"1", "0", "0", "0", "1", "0", "0", "0", "1"};
@@ -54,6 +70,7 @@ TEST_F(Calculate, ShowsTheDeterminant)
     Fill({"1.1", "2.2", "3.3", "4.4", "5.5", "6.6", "7.7", "8.8", "9.9"});
     OnCalculate();
     EXPECT_EQ(StandInText(IDC_RESULT), "Result: 4.44531e-006");
+    ExpectAnnounced({"Result: 4.44531e-006"});
     EXPECT_TRUE(StandInWarnings().empty());
     EXPECT_EQ(StandInFocusedId(), 0) << "a result moves no focus";
     EXPECT_EQ(StandInBadHandleCalls(), 0);
@@ -158,6 +175,7 @@ TEST_F(Calculate, WarnsAboutTheFirstFaultyField)
             EXPECT_EQ(sel.id, 0) << "an empty field gets no selection";
         }
         EXPECT_EQ(StandInText(IDC_RESULT), "Result:");
+        ExpectAnnounced({});
         ExpectFieldsUnchanged(c.fields);
         EXPECT_EQ(StandInBadHandleCalls(), 0);
     }
@@ -173,6 +191,7 @@ TEST_F(Calculate, WarningKeepsThePreviousResult)
     OnCalculate();
     ExpectOneWarning(kMalformed);
     EXPECT_EQ(StandInText(IDC_RESULT), "Result: 24");
+    ExpectAnnounced({"Result: 24"});
     EXPECT_EQ(StandInFocusedId(), IDC_A31);
 }
 
@@ -226,6 +245,7 @@ TEST_F(Calculate, CommandsArrivingInsideTheWarningBox)
         for (const StandInWarning &w : StandInWarnings())
             EXPECT_EQ(w.depth, 1) << "a box opened inside another: " << w.text;
         EXPECT_EQ(StandInText(IDC_RESULT), "Result: -3") << "label after the box";
+        ExpectAnnounced({"Result: -3"});
         EXPECT_EQ(StandInFocusedId(), c.faulty) << "focus after the box";
         const StandInSelection sel = StandInLastSelection();
         EXPECT_EQ(sel.id, malformed ? c.faulty : 0) << "selection after the box";
@@ -239,6 +259,7 @@ TEST_F(Calculate, CommandsArrivingInsideTheWarningBox)
         OnCalculate();
         EXPECT_EQ(StandInWarnings().size(), 1u) << "the command after the box warned";
         EXPECT_EQ(StandInText(IDC_RESULT), c.mended) << "the command after the box";
+        ExpectAnnounced({"Result: -3", c.mended});
         EXPECT_EQ(StandInBadHandleCalls(), 0);
     }
 }
@@ -281,6 +302,7 @@ TEST_F(Calculate, NothingCarriesOverBetweenCommands)
     StandInSetText(IDC_A11, "-3");
     OnCalculate();
     EXPECT_EQ(StandInText(IDC_RESULT), "Result: -3");
+    ExpectAnnounced({"Result: 1", "Result: -3"});
     EXPECT_TRUE(StandInWarnings().empty());
 }
 

@@ -9,13 +9,4 @@ set -euo pipefail
 source "$(dirname "$0")/lib/build.sh"
 build_tree win32 win32 soak
 source tools/lib/winenv.sh
-export WINEPREFIX="$QUOBRIX_BUILD/wineprefix-soak"
-QUOBRIX_PROGRAM="$(wine_path "$QUOBRIX_BUILD/Quobrix.exe")"
-export QUOBRIX_PROGRAM
-start_gui
-wine_gui_prefix
-
-status=0
-timeout 1800 wine "$QUOBRIX_BUILD/tests/e2e/soak.exe" "$@" || status=$?
-[ "$status" -eq 124 ] && echo "soak: stopped after 1800 s" >&2
-exit "$status"
+run_gui_driver soak 1800 "$QUOBRIX_BUILD/tests/e2e/soak.exe" "$@"

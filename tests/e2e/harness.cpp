@@ -4,7 +4,10 @@
 #include "shown.h"
 #include "warning_box.h"
 
+#include <psapi.h>
+
 #include <algorithm>
+#include <cstdlib>
 
 namespace e2e
 {
@@ -330,6 +333,35 @@ DWORD Quobrix::WaitExit(DWORD timeout_ms) const
     DWORD code = STILL_ACTIVE;
     GetExitCodeProcess(info_.hProcess, &code);
     return code;
+}
+
+bool MeasureMemory(const Quobrix &app, Memory *memory, std::string *why)
+{
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    if (!K32GetProcessMemoryInfo(app.process(), &counters, sizeof counters)) {
+        *why = "GetProcessMemoryInfo failed, error " + std::to_string(GetLastError());
+        return false;
+    }
+    memory->windows_kb = static_cast<long>(counters.WorkingSetSize / 1024);
+
+    // Processes come and go while the loop runs: their errors are dropped.
+    const std::string find =
+        "exec 2>/dev/null; for p in /proc/[0-9]*; do "
+        "tr '\\000' '\\n' <$p/cmdline | head -n 1 | grep -qi 'quobrix[.]exe$' || continue; "
+        "tr '\\000' '\\n' <$p/environ | grep -qxF WINEPREFIX=$WINEPREFIX || continue; "
+        "awk '/^VmRSS:/ { print $2 }' $p/status; done";
+    std::string output;
+    if (!RunHostShell(find, why, &output))
+        return false;
+    char *end = nullptr;
+    memory->host_kb = std::strtol(output.c_str(), &end, 10);
+    if (end == output.c_str() || std::strtol(end, nullptr, 10) != 0) {
+        *why = "expected the resident size of one Quobrix.exe of this prefix, /proc gave " +
+               Show(output);
+        return false;
+    }
+    return true;
 }
 
 std::string ControlName(HWND dialog, HWND control)

@@ -149,6 +149,16 @@ class Quobrix
     std::string failure_;
 };
 
+// The program's resident size in kB, from the host's /proc: the one process
+// of this Wine prefix that runs Quobrix.exe (Wine gives it the Windows path
+// as its first argument), so that a run in another prefix does not count.
+// Windows' own working-set figure for the same process rides along.
+struct Memory {
+    long host_kb = 0;
+    long windows_kb = 0;
+};
+bool MeasureMemory(const Quobrix &app, Memory *memory, std::string *why);
+
 // Names a control of the main dialog for messages: "field 1004" etc.
 std::string ControlName(HWND dialog, HWND control);
 

@@ -19,8 +19,6 @@
 #include "matrices.h"
 #include "warning_box.h"
 
-#include <psapi.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -81,44 +79,6 @@ bool Warning(const Quobrix &app, const Texts &texts, const CalcOutcome &want, st
     return failures.empty();
 }
 
-// The program's resident size in kB, from the host's /proc: the one process
-// of this Wine prefix that runs Quobrix.exe (Wine gives it the Windows path
-// as its first argument), so that a run in another prefix does not count.
-// Windows' own working-set figure for the same process rides along.
-struct Memory {
-    long host_kb = 0;
-    long windows_kb = 0;
-};
-
-bool Measure(const Quobrix &app, Memory *memory, std::string *why)
-{
-    PROCESS_MEMORY_COUNTERS counters{};
-    counters.cb = sizeof counters;
-    if (!K32GetProcessMemoryInfo(app.process(), &counters, sizeof counters)) {
-        *why = "GetProcessMemoryInfo failed, error " + std::to_string(GetLastError());
-        return false;
-    }
-    memory->windows_kb = static_cast<long>(counters.WorkingSetSize / 1024);
-
-    // Processes come and go while the loop runs: their errors are dropped.
-    const std::string find =
-        "exec 2>/dev/null; for p in /proc/[0-9]*; do "
-        "tr '\\000' '\\n' <$p/cmdline | head -n 1 | grep -qi 'quobrix[.]exe$' || continue; "
-        "tr '\\000' '\\n' <$p/environ | grep -qxF WINEPREFIX=$WINEPREFIX || continue; "
-        "awk '/^VmRSS:/ { print $2 }' $p/status; done";
-    std::string output;
-    if (!e2e::RunHostShell(find, why, &output))
-        return false;
-    char *end = nullptr;
-    memory->host_kb = std::strtol(output.c_str(), &end, 10);
-    if (end == output.c_str() || std::strtol(end, nullptr, 10) != 0) {
-        *why = "expected the resident size of one Quobrix.exe of this prefix, /proc gave " +
-               Show(output);
-        return false;
-    }
-    return true;
-}
-
 double Megabytes(long kb)
 {
     return static_cast<double>(kb) / 1024.0;
@@ -145,8 +105,8 @@ int main(int argc, char **argv)
         return 1;
     }
     std::string why;
-    Memory start, warm, memory;
-    if (!Measure(app, &start, &why))
+    e2e::Memory start, warm, memory;
+    if (!e2e::MeasureMemory(app, &start, &why))
         return Fail(0, {}, why);
     std::printf("soak: start, resident %.2f MB (Windows working set %.2f MB)\n",
                 Megabytes(start.host_kb), Megabytes(start.windows_kb));
@@ -176,7 +136,7 @@ int main(int argc, char **argv)
 
         if (op % kSampleEvery != 0 && op != operations)
             continue;
-        if (!Measure(app, &memory, &why))
+        if (!e2e::MeasureMemory(app, &memory, &why))
             return Fail(op, texts, why);
         if (op == kSampleEvery)
             warm = memory;

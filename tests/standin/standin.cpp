@@ -22,6 +22,7 @@ struct Dialog {
     HWND focus = nullptr;
     StandInSelection selection;
     std::vector<StandInWarning> warnings;
+    std::vector<StandInEvent> events;
     int badHandleCalls = 0;
     std::deque<std::function<void()>> posted;
     bool quit = false;
@@ -78,6 +79,10 @@ StandInSelection StandInLastSelection()
 const std::vector<StandInWarning> &StandInWarnings()
 {
     return g_dialog.warnings;
+}
+const std::vector<StandInEvent> &StandInEvents()
+{
+    return g_dialog.events;
 }
 int StandInBadHandleCalls()
 {
@@ -166,4 +171,15 @@ int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
     }
     --g_dialog.boxesUp;
     return g_dialog.quit ? 0 : IDOK;
+}
+
+// Raised whether or not a client listens; the window must be one of the
+// dialog's.
+void NotifyWinEvent(DWORD event, HWND hwnd, LONG idObject, LONG idChild)
+{
+    if (hwnd == nullptr || !IsKnown(hwnd)) {
+        ++g_dialog.badHandleCalls;
+        return;
+    }
+    g_dialog.events.push_back({event, hwnd->id, idObject, idChild, hwnd->text});
 }

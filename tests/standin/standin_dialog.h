@@ -18,6 +18,16 @@ struct StandInWarning {
     int depth;      // boxes up while it was shown, itself included
 };
 
+// An event raised for accessibility clients, with the text its window
+// held when it was raised.
+struct StandInEvent {
+    DWORD event;
+    int id;
+    LONG object;
+    LONG child;
+    std::string text;
+};
+
 struct StandInSelection {
     int id = 0;
     LPARAM start = -1;
@@ -36,6 +46,7 @@ int StandInFocusedId();
 // Last EM_SETSEL sent to any control, an end of -1 resolved to the text's end.
 StandInSelection StandInLastSelection();
 const std::vector<StandInWarning> &StandInWarnings();
+const std::vector<StandInEvent> &StandInEvents();
 // Calls that named a window that is not the dialog or one of its controls.
 int StandInBadHandleCalls();
 

@@ -13,6 +13,8 @@ typedef unsigned int UINT;
 typedef uintptr_t WPARAM;
 typedef intptr_t LPARAM;
 typedef intptr_t LRESULT;
+typedef unsigned long DWORD;
+typedef long LONG;
 typedef char *LPSTR;
 typedef const char *LPCSTR;
 
@@ -21,6 +23,9 @@ typedef const char *LPCSTR;
 #define MB_ICONWARNING 0x00000030u
 #define WM_GETTEXTLENGTH 0x000Eu
 #define EM_SETSEL 0x00B1u
+#define EVENT_OBJECT_NAMECHANGE 0x800Cu
+#define OBJID_CLIENT ((LONG)0xFFFFFFFC)
+#define CHILDID_SELF 0
 
 int GetDlgItemTextA(HWND hDlg, int nIDDlgItem, LPSTR lpString, int cchMax);
 HWND GetDlgItem(HWND hDlg, int nIDDlgItem);
@@ -28,5 +33,6 @@ HWND SetFocus(HWND hWnd);
 LRESULT SendDlgItemMessageA(HWND hDlg, int nIDDlgItem, UINT Msg, WPARAM wParam, LPARAM lParam);
 BOOL SetWindowTextA(HWND hWnd, LPCSTR lpString);
 int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
+void NotifyWinEvent(DWORD event, HWND hwnd, LONG idObject, LONG idChild);
 
 #endif

@@ -154,6 +154,24 @@ start_gui() {
     start_xvfb
 }
 
+# Runs a driver of the end-to-end harness outside the test command: in a
+# GUI prefix of its own (QUOBRIX_BUILD/wineprefix-NAME), so that it can run
+# beside the end-to-end suite, on a private display, with QUOBRIX_PROGRAM
+# naming the tree's Quobrix.exe; stops it after SECONDS.
+#   run_gui_driver NAME SECONDS DRIVER.exe [ARGS...]
+run_gui_driver() {
+    local name="$1" seconds="$2" status=0
+    shift 2
+    export WINEPREFIX="$QUOBRIX_BUILD/wineprefix-$name"
+    QUOBRIX_PROGRAM="$(wine_path "$QUOBRIX_BUILD/Quobrix.exe")"
+    export QUOBRIX_PROGRAM
+    start_gui
+    wine_gui_prefix
+    timeout "$seconds" wine "$@" || status=$?
+    [ "$status" -eq 124 ] && echo "$name: stopped after $seconds s" >&2
+    return "$status"
+}
+
 # Writes a PNG of the display, cropped to GEOMETRY (WxH+X+Y) when given.
 screenshot() {
     local file="$1" geometry="${2:-}"
