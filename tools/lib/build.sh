@@ -1,8 +1,19 @@
-# Sourced by the scripts that build a tree before they use it. Sourcing it
-# moves to the checkout's root, where the presets are.
-#   source "$(dirname "$0")/lib/build.sh"
+# Sourced by the tools' scripts, from the checkout's root, where the presets
+# are:
+#   cd "$(dirname "$0")/.."
+#   source tools/lib/build.sh
+#   fail MESSAGE                         print "SCRIPT: MESSAGE", exit 1
+#   quietly COMMAND...                   its output only when it fails
+#   build_preset PRESET [TARGET...]      configure and build the preset's tree
 #   build_tree "GROUP..." PRESET [TARGET...]
-cd "$(dirname "${BASH_SOURCE[0]}")/../.."
+#                                        the same after installing what the
+#                                        package groups of tools/deps.sh need
+
+# Ends the script with a message named after it.
+fail() {
+    echo "$(basename "$0" .sh): $*" >&2
+    exit 1
+}
 
 # Runs a command and prints what it wrote only when it fails.
 quietly() {
@@ -13,18 +24,23 @@ quietly() {
     }
 }
 
-# Installs what the package groups of tools/deps.sh need and is missing,
-# then configures and builds the preset's tree: TARGETs, else the build
-# preset's own.
-build_tree() {
-    local groups preset="$2"
-    read -r -a groups <<<"$1"
-    shift 2
-    tools/deps.sh "${groups[@]}"
+# Configures the preset's tree and builds TARGETs, else the build preset's
+# own, printing CMake's output only when it fails.
+build_preset() {
+    local preset="$1"
+    shift
     quietly cmake --preset "$preset"
     if [ $# -gt 0 ]; then
         quietly cmake --build --preset "$preset" --target "$@"
     else
         quietly cmake --build --preset "$preset"
     fi
+}
+
+build_tree() {
+    local groups
+    read -r -a groups <<<"$1"
+    shift
+    tools/deps.sh "${groups[@]}"
+    build_preset "$@"
 }

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Writes the build information of a release to standard output, as
+# dpkg-genbuildinfo writes it (deb-buildinfo(5)): the checksums of every
+# PRODUCT in DIST, and as Installed-Build-Depends every package that owns a
+# program or file the build opened (TRACE, from strace), every package that
+# tools/deps.sh release names, the essential ones and build-essential, with
+# all their dependencies; so that a system with just those packages makes
+# the release again, offline. The umask, which is no variable, ends the
+# Environment field.
+#   tools/buildinfo.sh SRC TRACE DIST PRODUCT...
+set -euo pipefail
+src="$1"
+trace="$2"
+dist="$3"
+shift 3
+cd "$(dirname "$0")/.."
+source tools/lib/build.sh
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# The absolute paths that the build executed or opened, not those of the
+# kernel, of devices and of the build's own folders; each as it was named
+# and as it resolves, and on a merged /usr under both of its names, since
+# dpkg knows each file by one of them.
+opened_files() {
+    sed -n 's/^[0-9]* \(execve\|open\|openat\)(\(AT_FDCWD, \)\?"\(\/[^"]*\)".*/\3/p' "$trace" |
+        LC_ALL=C sort -u | grep -v -e '^/proc/' -e '^/sys/' -e '^/dev/' -e "^$(dirname "$src")/" |
+        while IFS= read -r path; do
+            if [ -f "$path" ]; then
+                echo "$path"
+                realpath "$path"
+            fi
+        done | sed -E 'p; s#^/usr/(s?bin|lib[^/]*)/#/\1/#; t; s#^/(s?bin|lib[^/]*)/#/usr/\1/#' |
+        LC_ALL=C sort -u
+}
+
+# The packages that own them, without the qualifier of the native
+# architecture, which a dependency does not take.
+owners() {
+    LC_ALL=C xargs -d '\n' dpkg-query -S 2>/dev/null | grep -v '^diversion by ' | sed 's/: .*//; s/, /\n/g' |
+        sed "s/:$(dpkg --print-architecture)\$//" || true
+}
+
+packages="$({
+    opened_files | owners
+    tools/deps.sh --list release
+} | LC_ALL=C sort -u | paste -sd, | sed 's/,/, /g')"
+[ -n "$packages" ] || fail "the trace $trace names no file of a package"
+printf 'Source: quobrix\nBuild-Depends: %s\n\nPackage: quobrix-cli\nArchitecture: any\n' \
+    "$packages" >"$work/control"
+printf '%s misc optional\n' "$@" >"$work/files"
+# Run where the files list is, which dpkg-genbuildinfo would otherwise lock
+# in the source tree.
+(cd "$work" && dpkg-genbuildinfo --build=any -c"$work/control" -l"$src/debian/changelog" \
+    -f"$work/files" -u"$dist" -O) || fail "dpkg-genbuildinfo failed"
+echo " umask=\"$(umask)\""
