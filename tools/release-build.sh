@@ -20,7 +20,10 @@ source tools/lib/build.sh
 (cd .. && LC_ALL=C tar --create --format=gnu --sort=name --owner=0 --group=0 --numeric-owner \
     --mode=u+rw,go=rX --mtime="@$SOURCE_DATE_EPOCH" "$name") | gzip -9n >"$dist/$name.tar.gz"
 
-build_preset win32 Quobrix quobrix-cli
+# Only the two programs: without the tests, whose packages the release
+# does not need.
+quietly cmake --preset win32 -DBUILD_TESTING=OFF
+quietly cmake --build --preset win32 --target Quobrix quobrix-cli
 grep -q "^#define QUOBRIX_COMMIT \"$commit\"$" build/win32/generated/version.h ||
     fail "the build of the source tree does not name commit $commit"
 

@@ -21,8 +21,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/lib/build.sh
 # Whatever the maker's umask, the files of dist/ and of the build are
-# readable by all and writable by their owner only.
+# readable by all and writable by their owner only; and the build runs only
+# programs of Debian packages, which the buildinfo can name, none from
+# /usr/local or a home folder.
 umask 022
+export PATH=/usr/sbin:/usr/bin:/sbin:/bin
 
 key=""
 case "${1:-}" in

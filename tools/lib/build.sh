@@ -4,10 +4,10 @@
 #   source tools/lib/build.sh
 #   fail MESSAGE                         print "SCRIPT: MESSAGE", exit 1
 #   quietly COMMAND...                   its output only when it fails
-#   build_preset PRESET [TARGET...]      configure and build the preset's tree
 #   build_tree "GROUP..." PRESET [TARGET...]
-#                                        the same after installing what the
-#                                        package groups of tools/deps.sh need
+#                                        install what the package groups of
+#                                        tools/deps.sh need, configure and
+#                                        build the preset's tree
 
 # Ends the script with a message named after it.
 fail() {
@@ -24,23 +24,18 @@ quietly() {
     }
 }
 
-# Configures the preset's tree and builds TARGETs, else the build preset's
-# own, printing CMake's output only when it fails.
-build_preset() {
-    local preset="$1"
-    shift
+# Installs what the package groups of tools/deps.sh need and is missing,
+# then configures the preset's tree and builds TARGETs, else the build
+# preset's own, printing CMake's output only when it fails.
+build_tree() {
+    local groups preset="$2"
+    read -r -a groups <<<"$1"
+    shift 2
+    tools/deps.sh "${groups[@]}"
     quietly cmake --preset "$preset"
     if [ $# -gt 0 ]; then
         quietly cmake --build --preset "$preset" --target "$@"
     else
         quietly cmake --build --preset "$preset"
     fi
-}
-
-build_tree() {
-    local groups
-    read -r -a groups <<<"$1"
-    shift
-    tools/deps.sh "${groups[@]}"
-    build_preset "$@"
 }
