@@ -55,7 +55,7 @@ function underline(title, sign,    rule) {
     flush()
     version = $2
     gsub(/[][]/, "", version)
-    underline(version " (" $4 ")", "=")
+    underline(version ($4 == "" ? "" : " (" $4 ")"), "=")
     skip = 0
     next
 }

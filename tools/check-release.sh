@@ -57,12 +57,12 @@ b="$stale/dist"
 version="$(sed -n 's/^project(Quobrix VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)"
 name="quobrix-$version"
 deb="quobrix-cli_${version}_$(dpkg --print-architecture).deb"
-products="$name.tar.gz $name-win32.zip $deb"
+products=("$name.tar.gz" "$name-win32.zip" "$deb")
 [ "$(cd "$a" && echo *)" = "SHA256SUMS $name-win32.zip $name.buildinfo $name.tar.gz $deb" ] ||
     fail "the release holds $(cd "$a" && echo *)"
-[ "$(cut -d' ' -f3 "$a/SHA256SUMS" | tr '\n' ' ')" = "$products " ] ||
-    fail "SHA256SUMS lists $(cut -d' ' -f3 "$a/SHA256SUMS" | tr '\n' ' '), expected $products"
-for f in $products SHA256SUMS; do
+[ "$(cut -d' ' -f3 "$a/SHA256SUMS" | tr '\n' ' ')" = "${products[*]} " ] ||
+    fail "SHA256SUMS lists $(cut -d' ' -f3 "$a/SHA256SUMS" | tr '\n' ' '), expected ${products[*]}"
+for f in "${products[@]}" SHA256SUMS; do
     cmp "$a/$f" "$b/$f" || fail "$f differs between the two releases"
 done
 (cd "$a" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match the release"
@@ -103,7 +103,7 @@ modes="$(tar -tvzf "$a/$name.tar.gz" | awk '{ print $1, $2 }' | sort -u | tr '\n
 
 # The same release, rebuilt from the tarball alone in a fresh folder.
 mkdir "$work/download"
-(cd "$a" && cp SHA256SUMS "$name.buildinfo" $products "$work/download/")
+(cd "$a" && cp SHA256SUMS "$name.buildinfo" "${products[@]}" "$work/download/")
 (umask 002 && LC_ALL=tr_TR.UTF-8 TZ=America/St_Johns tools/verify-release.sh "$work/download") \
     >"$work/verify.log" 2>&1 || fail "verify-release.sh: $(cat "$work/verify.log")"
 [ "$(grep -c ': identical (' "$work/verify.log")" -eq 3 ] ||

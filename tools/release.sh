@@ -60,7 +60,7 @@ else
     [[ "$commit" =~ ^[0-9a-f]{40}$ ]] ||
         fail "not a git checkout, and res/commit.txt names no commit: '$commit'"
     default_time="$(find . -path ./build -prune -o -path ./dist -prune -o -type f -printf '%T@\n' |
-        sort -n | tail -1)"
+        LC_ALL=C sort -n | tail -1)"
     default_time="${default_time%.*}"
     origin="the newest file's time"
     mkdir "$src"
