@@ -92,8 +92,9 @@ awk_package="$(dpkg-query -S "$(readlink -f "$(command -v awk)")" | sed 's/:.*//
 for p in $(tools/deps.sh --list release) binutils "$awk_package" liblzma5 libstdc++6; do
     grep -q "^ $p\(:[a-z0-9]*\)\? (= [^)]*)" "$info" || fail "Installed-Build-Depends has no $p"
 done
+environment="$(sed -n '/^Environment:/,$p' "$info")"
 for e in 'LC_ALL="C"' "SOURCE_DATE_EPOCH=\"$(git log -1 --format=%ct)\"" 'umask="0022"'; do
-    sed -n '/^Environment:/,$p' "$info" | grep -qx " $e" || fail "the buildinfo's Environment has no $e"
+    grep -qx " $e" <<<"$environment" || fail "the buildinfo's Environment has no $e"
 done
 
 # The source tarball: root's, with the modes a umask of 022 gives, although
@@ -130,7 +131,7 @@ for text in README.txt CHANGELOG.txt LICENSE.txt; do
     if LC_ALL=C grep -q '[^[:print:][:space:]]' "$file"; then fail "$text is not plain ASCII"; fi
 done
 changelog="$work/zip/$folder/CHANGELOG.txt"
-if tr -d '\r' <"$changelog" | grep -q '.\{81\}'; then fail "CHANGELOG.txt has a line over 80 columns"; fi
+if tr -d '\r' <"$changelog" | grep '.\{81\}' >/dev/null; then fail "CHANGELOG.txt has a line over 80 columns"; fi
 if grep -q '`\|](\|^#\|^Linux and Debian' "$changelog"; then
     fail "CHANGELOG.txt holds Markdown or the Linux and Debian section"
 fi
@@ -144,7 +145,9 @@ for exe in Quobrix.exe quobrix-cli.exe; do
     count="$(strings -el "$work/zip/$folder/$exe" | grep -cx "$version (commit $commit)" || true)"
     [ "$count" -eq 2 ] || fail "$exe: file and product version do not both read '$version (commit $commit)'"
 done
-strings -a "$work/zip/$folder/quobrix-cli.exe" | grep -qx "quobrix-cli $version (commit $commit)" ||
+# grep reads all of the strings: with -q it would stop at the first and
+# leave strings to fail on the closed pipe.
+strings -a "$work/zip/$folder/quobrix-cli.exe" | grep -x "quobrix-cli $version (commit $commit)" >/dev/null ||
     fail "quobrix-cli.exe's --version text does not name $commit"
 
 # The Debian package, unpacked into a scratch root: the program runs and

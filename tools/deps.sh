@@ -69,7 +69,7 @@ done
 # Locales as locale -a names them: de_DE.utf8.
 missing_locales=()
 for l in "${locales[@]}"; do
-    locale -a | grep -qix "${l%.UTF-8}.utf8" || missing_locales+=("$l")
+    grep -qix "${l%.UTF-8}.utf8" <<<"$(locale -a)" || missing_locales+=("$l")
 done
 if [ "$mode" = check ]; then
     [ ${#missing[@]} -eq 0 ] && [ ${#missing_locales[@]} -eq 0 ] && exit 0

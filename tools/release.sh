@@ -30,7 +30,10 @@ export PATH=/usr/sbin:/usr/bin:/sbin:/bin
 key=""
 case "${1:-}" in
 "") ;;
---sign) key="${2:?release: --sign needs a key}" ;;
+--sign)
+    key="${2:-}"
+    [ -n "$key" ] || fail "--sign needs a key"
+    ;;
 *) fail "usage: tools/release.sh [--sign KEY]" ;;
 esac
 tools/deps.sh --check release || fail "the packages above are missing: nothing was made"
