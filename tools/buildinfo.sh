@@ -15,31 +15,9 @@ dist="$3"
 shift 3
 cd "$(dirname "$0")/.."
 source tools/lib/build.sh
+source tools/lib/trace.sh
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-
-# The absolute paths that the build executed or opened, not those of the
-# kernel, of devices and of the build's own folders; each as it was named
-# and as it resolves, and on a merged /usr under both of its names, since
-# dpkg knows each file by one of them.
-opened_files() {
-    sed -n 's/^[0-9]* \(execve\|open\|openat\)(\(AT_FDCWD, \)\?"\(\/[^"]*\)".*/\3/p' "$trace" |
-        LC_ALL=C sort -u | grep -v -e '^/proc/' -e '^/sys/' -e '^/dev/' -e "^$(dirname "$src")/" |
-        while IFS= read -r path; do
-            if [ -f "$path" ]; then
-                echo "$path"
-                realpath "$path"
-            fi
-        done | sed -E 'p; s#^/usr/(s?bin|lib[^/]*)/#/\1/#; t; s#^/(s?bin|lib[^/]*)/#/usr/\1/#' |
-        LC_ALL=C sort -u
-}
-
-# The packages that own them, without the qualifier of the native
-# architecture, which a dependency does not take.
-owners() {
-    LC_ALL=C xargs -d '\n' dpkg-query -S 2>/dev/null | grep -v '^diversion by ' | sed 's/: .*//; s/, /\n/g' |
-        sed "s/:$(dpkg --print-architecture)\$//" || true
-}
 
 # Drops from Installed-Build-Depends the instances of other architectures
 # (libc6:i386 beside libc6 where i386 is enabled for Wine): installed, but
@@ -59,7 +37,7 @@ drop_foreign() {
 }
 
 packages="$({
-    opened_files | owners
+    traced_files "$trace" "$(dirname "$src")" | owning_packages
     tools/deps.sh --list release
 } | LC_ALL=C sort -u | paste -sd, | sed 's/,/, /g')"
 [ -n "$packages" ] || fail "the trace $trace names no file of a package"

@@ -11,12 +11,14 @@
 # field by field, the tarball's modes, the zip's layout and texts, that the
 # executables, quobrix-cli --version and README.txt name the commit, the
 # Debian package unpacked into a scratch root (program and manual page),
-# that lintian -I -E --pedantic has nothing to say, and that a tree with
+# that lintian -I -E --pedantic has nothing to say, that its Build-Depends
+# name the headers and libraries its build read, and that a tree with
 # uncommitted changes is refused.
 #   tools/check-release.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/lib/build.sh
+source tools/lib/trace.sh
 root="$(pwd)"
 work="$root/build/release-check"
 commit="$(git rev-parse HEAD)"
@@ -164,6 +166,21 @@ th=".TH QUOBRIX-CLI 1 $(date -u -d "@$(git log -1 --format=%ct)" +%F) \"Quobrix 
 lintian -I -E --pedantic "$a/$deb" 2>&1 | grep -vx 'running with root privileges is not recommended!' \
     >"$work/lintian.txt" || true
 [ ! -s "$work/lintian.txt" ] || fail "lintian -I -E --pedantic $deb: $(cat "$work/lintian.txt")"
+
+# debian/control's Build-Depends name what the package's build needs: the
+# owner of every header and library that its compiler and linker read is
+# in their closure, which dpkg-buildpackage's own buildinfo lists.
+mkdir "$work/package"
+tar -xzf "$a/$name.tar.gz" -C "$work/package"
+(cd "$work/package/$name" && strace -f -qq -e trace=execve,open,openat -e status=successful \
+    -o "$work/package.trace" dpkg-buildpackage --build=binary --no-sign >/dev/null 2>&1) ||
+    fail "dpkg-buildpackage failed in the unpacked tarball"
+declared="$(sed -n '/^Installed-Build-Depends:/,/^[A-Z]/s/^ \([^ :]*\).*/\1/p' \
+    "$work/package/quobrix_${version}_$(dpkg --print-architecture).buildinfo")"
+undeclared="$(traced_files "$work/package.trace" "$work/package" |
+    grep -E '^/usr/include/|/lib[^/]*\.(a|so)$' | owning_packages | grep -vxF "$declared" || true)"
+[ -z "$undeclared" ] ||
+    fail "debian/control's Build-Depends lack $(paste -sd " " <<<"$undeclared"), whose headers or libraries the package's build read"
 
 touch "$stale/stray-file"
 if (cd "$stale" && tools/release.sh) >/dev/null 2>&1; then
