@@ -1,77 +1,128 @@
 #!/usr/bin/env bash
-# Shows that a release is what its commit builds, and names it. Makes the
-# release of the current commit from two clones at different paths: one
-# fresh, one whose build/win32 was configured and built with other compiler
-# flags, given SOURCE_DATE_EPOCH as the commit's time from the environment.
-# Checks that every file of the two releases has the same bytes; that the
-# executables, quobrix-cli --version, README.txt and the buildinfo name the
-# commit; the zip's layout and texts; the Debian package unpacked into a
-# scratch root (program and manual page) and lintian's verdict; and that a
-# tree with uncommitted changes is refused.
+# Shows that a release is what its source builds, whoever makes it, and
+# names it. Makes the release of the current commit in two clones at
+# different paths: one fresh, under LC_ALL=C and a umask of 022; one whose
+# build/win32 was built with other compiler flags, under de_DE.UTF-8, a
+# umask of 077, another time zone and SOURCE_DATE_EPOCH from the
+# environment, signed with a throwaway key. Checks that their files have the
+# same bytes and the signature holds; then rebuilds the first from its
+# source tarball alone with tools/verify-release.sh, under tr_TR.UTF-8 and a
+# umask of 002, which must find every file identical. Checks the buildinfo
+# field by field, the tarball's modes, the zip's layout and texts, that the
+# executables, quobrix-cli --version and README.txt name the commit, the
+# Debian package unpacked into a scratch root (program and manual page),
+# that lintian -I -E --pedantic has nothing to say, that its Build-Depends
+# name the headers and libraries its build read, and that a tree with
+# uncommitted changes is refused.
 #   tools/check-release.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/lib/build.sh
+source tools/lib/trace.sh
 root="$(pwd)"
 work="$root/build/release-check"
 commit="$(git rev-parse HEAD)"
 # The two releases build side by side; together within six jobs.
 export CMAKE_BUILD_PARALLEL_LEVEL=3
 
-fail() {
-    echo "check-release: $*" >&2
-    exit 1
-}
-
-tools/deps.sh release
+tools/deps.sh release release-check
 rm -rf "$work"
 mkdir -p "$work"
 fresh="$work/fresh clone"
 stale="$work/stale"
 git clone -q "$root" "$fresh"
 git clone -q "$root" "$stale"
-(cd "$fresh" && tools/release.sh >"$work/fresh.log") &
+
+# The throwaway key, in a keyring of the check's own.
+export GNUPGHOME="$work/gnupg"
+mkdir -m 700 "$GNUPGHOME"
+trap 'gpgconf --kill gpg-agent 2>/dev/null || true' EXIT
+signer="release-check@quobrix.invalid"
+gpg --batch --quiet --passphrase '' --quick-gen-key "Quobrix release check <$signer>" \
+    ed25519 sign never 2>/dev/null
+
+(cd "$fresh" && umask 022 && LC_ALL=C TZ=UTC tools/release.sh >"$work/fresh.log") &
 first=$!
 stale_flags="-msse2 -mfpmath=sse -fno-inline"
 (
     cd "$stale"
     cmake --preset win32 "-DCMAKE_CXX_FLAGS=$stale_flags" >/dev/null
     cmake --build --preset win32 --target Quobrix quobrix-cli >/dev/null
-    SOURCE_DATE_EPOCH="$(git log -1 --format=%ct)" tools/release.sh >"$work/stale.log"
+    umask 077
+    SOURCE_DATE_EPOCH="$(git log -1 --format=%ct)" LC_ALL=de_DE.UTF-8 TZ=Asia/Tokyo \
+        tools/release.sh --sign "$signer" >"$work/stale.log"
 )
 wait "$first" || fail "release.sh failed in $fresh (see $work/fresh.log)"
 
 a="$fresh/dist"
 b="$stale/dist"
-listing="$(cd "$a" && ls)"
-[ "$listing" = "$(cd "$b" && ls)" ] || fail "the two releases hold other files: $(ls "$a") / $(ls "$b")"
-for f in $listing; do
-    cmp "$a/$f" "$b/$f" || fail "$f differs between a fresh clone and one with a stale build/"
+version="$(sed -n 's/^project(Quobrix VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)"
+name="quobrix-$version"
+deb="quobrix-cli_${version}_$(dpkg --print-architecture).deb"
+products=("$name.tar.gz" "$name-win32.zip" "$deb")
+[ "$(cd "$a" && echo *)" = "SHA256SUMS $name-win32.zip $name.buildinfo $name.tar.gz $deb" ] ||
+    fail "the release holds $(cd "$a" && echo *)"
+[ "$(cut -d' ' -f3 "$a/SHA256SUMS" | tr '\n' ' ')" = "${products[*]} " ] ||
+    fail "SHA256SUMS lists $(cut -d' ' -f3 "$a/SHA256SUMS" | tr '\n' ' '), expected ${products[*]}"
+for f in "${products[@]}" SHA256SUMS; do
+    cmp "$a/$f" "$b/$f" || fail "$f differs between the two releases"
 done
 (cd "$a" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match the release"
+gpg --batch --quiet --verify "$b/SHA256SUMS.asc" "$b/SHA256SUMS" 2>/dev/null ||
+    fail "SHA256SUMS.asc is not a good signature of SHA256SUMS by $signer"
+grep -q "^release: in dist/, unsigned: " "$work/fresh.log" ||
+    fail "release.sh without a key did not say that the release is unsigned"
 grep -q "(.*, SOURCE_DATE_EPOCH from the environment)" "$work/stale.log" ||
     fail "release.sh did not say that it took SOURCE_DATE_EPOCH from the environment"
 grep -q "(.*, the commit's time)" "$work/fresh.log" || fail "release.sh did not say which time it used"
 
-version="$(sed -n 's/^Version: //p' "$a"/*.buildinfo)"
-name="quobrix-$version"
-zip="$a/$name-win32.zip"
-deb="$(ls "$a"/quobrix-cli_"$version"_*.deb)"
-want="$name-win32.zip $name.tar.gz $(basename "$deb") $name.buildinfo"
-[ "$(cut -d' ' -f3 "$a/SHA256SUMS" | tr '\n' ' ')" = "$want " ] ||
-    fail "SHA256SUMS lists $(cut -d' ' -f3 "$a/SHA256SUMS" | tr '\n' ' '), expected $want"
-grep -qx "Commit: $commit" "$a/$name.buildinfo" || fail "the buildinfo does not name $commit"
-grep -q "^ g++-mingw-w64-i686-posix (= " "$a/$name.buildinfo" || fail "the buildinfo names no compiler"
+# The buildinfo: the fields of deb-buildinfo(5) in its order, the products'
+# checksums as SHA256SUMS has them, the packages of tools/deps.sh release
+# and those the trace found (binutils' strip, the awk, the compression
+# library of dpkg, the C++ library's symbols), and the environment.
+info="$a/$name.buildinfo"
+fields="Format Source Binary Architecture Version Checksums-Md5 Checksums-Sha1 Checksums-Sha256"
+fields="$fields Build-Origin Build-Architecture Build-Date Build-Tainted-By"
+fields="$fields Installed-Build-Depends Environment"
+[ "$(sed -n 's/^\([A-Za-z0-9-]*\):.*/\1/p' "$info" | tr '\n' ' ')" = "$fields " ] ||
+    fail "the buildinfo has the fields $(sed -n 's/^\([A-Za-z0-9-]*\):.*/\1/p' "$info" | tr '\n' ' ')"
+grep -qx "Version: $version" "$info" || fail "the buildinfo is not of version $version"
+grep -qx "Binary: quobrix-cli" "$info" || fail "the buildinfo does not name the package quobrix-cli"
+sums="$(sed -n '/^Checksums-Sha256:/,/^[A-Z]/s/^ \([0-9a-f]*\) [0-9]* \(.*\)/\1  \2/p' "$info" | sort)"
+[ "$sums" = "$(sort "$a/SHA256SUMS")" ] || fail "the buildinfo's checksums are not SHA256SUMS's"
+awk_package="$(dpkg-query -S "$(readlink -f "$(command -v awk)")" | sed 's/:.*//')"
+for p in $(tools/deps.sh --list release) binutils "$awk_package" liblzma5 libstdc++6; do
+    grep -q "^ $p\(:[a-z0-9]*\)\? (= [^)]*)" "$info" || fail "Installed-Build-Depends has no $p"
+done
+environment="$(sed -n '/^Environment:/,$p' "$info")"
+for e in 'LC_ALL="C"' "SOURCE_DATE_EPOCH=\"$(git log -1 --format=%ct)\"" 'umask="0022"'; do
+    grep -qx " $e" <<<"$environment" || fail "the buildinfo's Environment has no $e"
+done
+
+# The source tarball: root's, with the modes a umask of 022 gives, although
+# the second release was made with 077.
+modes="$(tar -tvzf "$a/$name.tar.gz" | awk '{ print $1, $2 }' | sort -u | tr '\n' ' ')"
+[ "$modes" = "-rw-r--r-- 0/0 -rwxr-xr-x 0/0 drwxr-xr-x 0/0 " ] || fail "the tarball's modes: $modes"
+
+# The same release, rebuilt from the tarball alone in a fresh folder.
+mkdir "$work/download"
+(cd "$a" && cp SHA256SUMS "$name.buildinfo" "${products[@]}" "$work/download/")
+(umask 002 && LC_ALL=tr_TR.UTF-8 TZ=America/St_Johns tools/verify-release.sh "$work/download") \
+    >"$work/verify.log" 2>&1 || fail "verify-release.sh: $(cat "$work/verify.log")"
+[ "$(grep -c ': identical (' "$work/verify.log")" -eq 3 ] ||
+    fail "verify-release.sh did not find the three files identical: $(cat "$work/verify.log")"
 
 # The stale tree's programs have other bytes, so it could have leaked.
-unzip -q "$zip" -d "$work/zip"
+unzip -q "$a/$name-win32.zip" -d "$work/zip"
 for exe in Quobrix.exe quobrix-cli.exe; do
     if cmp -s "$stale/build/win32/$exe" "$work/zip/$name-win32/$exe"; then
         fail "$exe built with '$stale_flags' is the released one: the check shows nothing"
     fi
 done
 
-# The zip: one folder, and every text plain ASCII with CRLF.
-entries="$(unzip -Z1 "$zip" | tr '\n' ' ')"
+# The zip: one folder, every text plain ASCII with CRLF; the changelog
+# within 80 columns, without Markdown and the Linux and Debian sections.
+entries="$(unzip -Z1 "$a/$name-win32.zip" | tr '\n' ' ')"
 folder="$name-win32"
 want="$folder/Quobrix.exe $folder/quobrix-cli.exe $folder/README.txt $folder/CHANGELOG.txt"
 want="$want $folder/LICENSE.txt "
@@ -81,6 +132,12 @@ for text in README.txt CHANGELOG.txt LICENSE.txt; do
     if grep -qv $'\r$' "$file"; then fail "$text has a line without CRLF"; fi
     if LC_ALL=C grep -q '[^[:print:][:space:]]' "$file"; then fail "$text is not plain ASCII"; fi
 done
+changelog="$work/zip/$folder/CHANGELOG.txt"
+if tr -d '\r' <"$changelog" | grep '.\{81\}' >/dev/null; then fail "CHANGELOG.txt has a line over 80 columns"; fi
+if grep -q '`\|](\|^#\|^Linux and Debian' "$changelog"; then
+    fail "CHANGELOG.txt holds Markdown or the Linux and Debian section"
+fi
+grep -q "^$version (" "$changelog" || fail "CHANGELOG.txt has no entry for $version"
 if grep -q '@[A-Z]*@' "$work/zip/$folder/README.txt"; then fail "README.txt has an unfilled field"; fi
 grep -q "commit $commit" "$work/zip/$folder/README.txt" || fail "README.txt does not name $commit"
 
@@ -90,30 +147,51 @@ for exe in Quobrix.exe quobrix-cli.exe; do
     count="$(strings -el "$work/zip/$folder/$exe" | grep -cx "$version (commit $commit)" || true)"
     [ "$count" -eq 2 ] || fail "$exe: file and product version do not both read '$version (commit $commit)'"
 done
-strings -a "$work/zip/$folder/quobrix-cli.exe" | grep -qx "quobrix-cli $version (commit $commit)" ||
+# grep reads all of the strings: with -q it would stop at the first and
+# leave strings to fail on the closed pipe.
+strings -a "$work/zip/$folder/quobrix-cli.exe" | grep -x "quobrix-cli $version (commit $commit)" >/dev/null ||
     fail "quobrix-cli.exe's --version text does not name $commit"
 
 # The Debian package, unpacked into a scratch root: the program runs and
-# names its commit, its manual page is there, and lintian finds no error.
-dpkg-deb -x "$deb" "$work/deb-root"
+# names its commit, its manual page carries the release's date and the
+# version, and lintian has nothing to say (beyond its notice to root).
+dpkg-deb -x "$a/$deb" "$work/deb-root"
 program="$work/deb-root/usr/bin/quobrix-cli"
 [ "$("$program" --version)" = "quobrix-cli $version (commit $commit)" ] ||
     fail "the packaged quobrix-cli --version says '$("$program" --version)'"
 [ "$("$program" 1 2 3 4 5 6 7 8 10)" = "Result: -3" ] || fail "the packaged quobrix-cli does not calculate"
-zcat "$work/deb-root/usr/share/man/man1/quobrix-cli.1.gz" | grep -q '^\.TH ' ||
-    fail "the package has no manual page for quobrix-cli"
-lintian --fail-on error "$deb" >"$work/lintian.txt" 2>&1 ||
-    fail "lintian finds errors in $(basename "$deb"): $(cat "$work/lintian.txt")"
+th=".TH QUOBRIX-CLI 1 $(date -u -d "@$(git log -1 --format=%ct)" +%F) \"Quobrix $version\" \"User Commands\""
+[ "$(zcat "$work/deb-root/usr/share/man/man1/quobrix-cli.1.gz" | head -1)" = "$th" ] ||
+    fail "the packaged manual page does not start with '$th'"
+lintian -I -E --pedantic "$a/$deb" 2>&1 | grep -vx 'running with root privileges is not recommended!' \
+    >"$work/lintian.txt" || true
+[ ! -s "$work/lintian.txt" ] || fail "lintian -I -E --pedantic $deb: $(cat "$work/lintian.txt")"
+
+# debian/control's Build-Depends name what the package's build needs: the
+# owner of every header and library that its compiler and linker read is
+# in their closure, which dpkg-buildpackage's own buildinfo lists.
+mkdir "$work/package"
+tar -xzf "$a/$name.tar.gz" -C "$work/package"
+(cd "$work/package/$name" && strace -f -qq -e trace=execve,open,openat -e status=successful \
+    -o "$work/package.trace" dpkg-buildpackage --build=binary --no-sign >/dev/null 2>&1) ||
+    fail "dpkg-buildpackage failed in the unpacked tarball"
+declared="$(sed -n '/^Installed-Build-Depends:/,/^[A-Z]/s/^ \([^ :]*\).*/\1/p' \
+    "$work/package/quobrix_${version}_$(dpkg --print-architecture).buildinfo")"
+undeclared="$(traced_files "$work/package.trace" "$work/package" |
+    grep -E '^/usr/include/|/lib[^/]*\.(a|so)$' | owning_packages | grep -vxF "$declared" || true)"
+[ -z "$undeclared" ] ||
+    fail "debian/control's Build-Depends lack $(paste -sd " " <<<"$undeclared"), whose headers or libraries the package's build read"
 
 touch "$stale/stray-file"
 if (cd "$stale" && tools/release.sh) >/dev/null 2>&1; then
     fail "release.sh made a release from a tree with an untracked file"
 fi
 
-echo "check-release: two releases of $(git rev-parse --short HEAD), one beside a build/ made with" \
-    "'$stale_flags', are identical; they name the commit; lintian:" \
-    "$(grep -c '^[A-Z]: ' "$work/lintian.txt" || true) tags"
+echo "check-release: releases of $(git rev-parse --short HEAD) in C, de_DE.UTF-8 (beside a build/" \
+    "made with '$stale_flags', signed) and tr_TR.UTF-8 (from the source tarball alone) are" \
+    "identical; they name the commit; lintian -I -E --pedantic: nothing"
 (cd "$a" && stat -c '  %n %s bytes' -- *)
 sed 's/^/  /' "$a/SHA256SUMS"
-grep '^[A-Z]: ' "$work/lintian.txt" | sed 's/^/  lintian /' || true
+sed 's/^/  /' "$work/verify.log"
+gpgconf --kill gpg-agent
 rm -rf "$work"

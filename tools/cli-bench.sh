@@ -9,7 +9,8 @@
 # built for Windows (tree win32), run under Wine.
 #   tools/cli-bench.sh [--windows] [REPS]
 set -euo pipefail
-source "$(dirname "$0")/lib/build.sh"
+cd "$(dirname "$0")/.."
+source tools/lib/build.sh
 windows=false
 if [ "${1:-}" = --windows ]; then
     windows=true

@@ -4,11 +4,27 @@
 #                            the console test and the manual's lint
 #   tools/deps.sh win32      cross builds (g++ and clang), Wine, virtual display, screenshots,
 #                            locales and fonts, release zip
-#   tools/deps.sh release    Debian package of quobrix-cli and its lintian check
+#   tools/deps.sh release    what tools/release.sh builds with: the Windows programs, the
+#                            Debian package of quobrix-cli, the trace of the build
+#   tools/deps.sh release-check
+#                            the release's check: lintian, a throwaway signing key, the
+#                            German and Turkish locales
 #   tools/deps.sh extra      reference arithmetic, fuzzing, benchmark
+#   tools/deps.sh --check GROUP...
+#                            installs nothing: names what is missing and exits 1
+#   tools/deps.sh --list GROUP...
+#                            prints the groups' packages, one a line
 set -euo pipefail
 
+mode=install
+case "${1:-}" in
+--check | --list)
+    mode="${1#--}"
+    shift
+    ;;
+esac
 packages=()
+locales=()
 i386=no
 for group in "$@"; do
     case "$group" in
@@ -25,7 +41,15 @@ for group in "$@"; do
             x11-apps imagemagick locales fonts-ipafont-gothic zip unzip)
         i386=yes
         ;;
-    release) packages+=(dpkg-dev lintian) ;;
+    release)
+        # strace: the build is traced to name the packages it used.
+        packages+=(cmake ninja-build g++-mingw-w64-i686 imagemagick zip g++ dpkg-dev debhelper
+            strace)
+        ;;
+    release-check)
+        packages+=(lintian unzip gnupg locales)
+        locales+=(de_DE.UTF-8 tr_TR.UTF-8)
+        ;;
     extra) packages+=(libmpfr-dev libgmp-dev clang libclang-rt-14-dev libbenchmark-dev time) ;;
     *)
         echo "deps.sh: unknown group '$group'" >&2
@@ -34,13 +58,28 @@ for group in "$@"; do
     esac
 done
 
+if [ "$mode" = list ]; then
+    printf '%s\n' "${packages[@]}"
+    exit 0
+fi
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# Locales as locale -a names them: de_DE.utf8.
+missing_locales=()
+for l in "${locales[@]}"; do
+    grep -qix "${l%.UTF-8}.utf8" <<<"$(locale -a)" || missing_locales+=("$l")
+done
+if [ "$mode" = check ]; then
+    [ ${#missing[@]} -eq 0 ] && [ ${#missing_locales[@]} -eq 0 ] && exit 0
+    [ ${#missing[@]} -eq 0 ] || echo "deps.sh: missing Debian packages: ${missing[*]}" >&2
+    [ ${#missing_locales[@]} -eq 0 ] || echo "deps.sh: missing locales: ${missing_locales[*]}" >&2
+    echo "deps.sh: tools/deps.sh $* installs them" >&2
+    exit 1
+fi
+[ ${#missing[@]} -eq 0 ] && [ ${#missing_locales[@]} -eq 0 ] && exit 0
 
-echo "Installing missing Debian packages: ${missing[*]}"
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
     command -v sudo >/dev/null || {
@@ -52,6 +91,13 @@ fi
 if [ "$i386" = yes ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
     $sudo dpkg --add-architecture i386
 fi
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq \
-    "${missing[@]}" >/dev/null
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing missing Debian packages: ${missing[*]}"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq \
+        "${missing[@]}" >/dev/null
+fi
+for l in "${missing_locales[@]}"; do
+    echo "Generating the locale $l"
+    $sudo localedef -i "${l%.UTF-8}" -f UTF-8 "$l"
+done

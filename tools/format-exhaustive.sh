@@ -3,6 +3,7 @@
 # patterns against the reference text, on all cores, in the optimised
 # `bench` build (build/bench). Prints any mismatch, the count and the time.
 set -euo pipefail
-source "$(dirname "$0")/lib/build.sh"
+cd "$(dirname "$0")/.."
+source tools/lib/build.sh
 build_tree "host extra" bench format_exhaustive
 exec build/bench/tests/fidelity/format_exhaustive

@@ -5,7 +5,8 @@
 # tests/fuzz/corpus are only read. A crash leaves its input in build/fuzz/.
 #   tools/fuzz.sh [SECONDS]
 set -euo pipefail
-source "$(dirname "$0")/lib/build.sh"
+cd "$(dirname "$0")/.."
+source tools/lib/build.sh
 seconds="${1:-60}"
 build_tree "host extra" fuzz
 mkdir -p build/fuzz/corpus build/fuzz/artifacts

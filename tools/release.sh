@@ -1,109 +1,101 @@
 #!/usr/bin/env bash
-# Makes the release of the checked-out commit in dist/:
+# Makes the release of the source tree in dist/:
 #   quobrix-VERSION-win32.zip     one folder: both executables, README.txt,
 #                                 CHANGELOG.txt, LICENSE.txt
-#   quobrix-VERSION.tar.gz        the commit's source (git archive, gzip -n)
+#   quobrix-VERSION.tar.gz        the source tree
 #   quobrix-cli_VERSION_ARCH.deb  the console program and its manual page
-#   quobrix-VERSION.buildinfo     the commit, the time stamp, the toolchain
-#   SHA256SUMS                    the hashes of the four
-# Usage: tools/release.sh
-# Everything is built from the source archive, unpacked into a fresh folder
-# of its own, whatever build/ holds. The bytes depend on the commit, the
-# toolchain that the buildinfo names, and SOURCE_DATE_EPOCH: taken from the
-# environment when set, else the commit's time; the script prints which.
+#   SHA256SUMS                    the hashes of those three
+#   SHA256SUMS.asc                its signature, with --sign
+#   quobrix-VERSION.buildinfo     how they were built (deb-buildinfo(5))
+# Usage: tools/release.sh [--sign KEY]
+# KEY is anything gpg --local-user takes. A git checkout is released at its
+# commit and refused with uncommitted changes; any other tree, such as an
+# unpacked source tarball, as it is, with the commit res/commit.txt names.
+# Everything is built from a copy of the tree in a fresh folder, whatever
+# build/ holds. The bytes depend on the source, the packages that the
+# buildinfo names, and SOURCE_DATE_EPOCH: taken from the environment when
+# set, else the commit's time in a checkout and the newest file's in any
+# other tree; the script prints which. Installs nothing: tools/deps.sh
+# release does.
 set -euo pipefail
-source "$(dirname "$0")/lib/build.sh"
+cd "$(dirname "$0")/.."
+source tools/lib/build.sh
+# Whatever the maker's umask, the files of dist/ and of the build are
+# readable by all and writable by their owner only; and the build runs only
+# programs of Debian packages, which the buildinfo can name, none from
+# /usr/local or a home folder.
+umask 022
+export PATH=/usr/sbin:/usr/bin:/sbin:/bin
 
-fail() {
-    echo "release: $*" >&2
-    exit 1
-}
-
-if [ -n "$(git status --porcelain)" ]; then
-    git status --short >&2
-    fail "the tree has uncommitted changes; a release is made from a commit"
+key=""
+case "${1:-}" in
+"") ;;
+--sign)
+    key="${2:-}"
+    [ -n "$key" ] || fail "--sign needs a key"
+    ;;
+*) fail "usage: tools/release.sh [--sign KEY]" ;;
+esac
+tools/deps.sh --check release || fail "the packages above are missing: nothing was made"
+if [ -n "$key" ]; then
+    command -v gpg >/dev/null || fail "no gpg to sign with (Debian package gnupg)"
 fi
-tools/deps.sh release
-commit="$(git rev-parse HEAD)"
 version="$(sed -n 's/^project(Quobrix VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)"
 [ -n "$version" ] || fail "no version in the project() line of CMakeLists.txt"
 name="quobrix-$version"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+src="$work/$name"
+
+if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$(pwd -P)" ]; then
+    if [ -n "$(git status --porcelain)" ]; then
+        git status --short >&2
+        fail "the tree has uncommitted changes; a release is made from a commit"
+    fi
+    commit="$(git rev-parse HEAD)"
+    default_time="$(git log -1 --format=%ct)"
+    origin="the commit's time"
+    # git archive writes the commit into res/commit.txt (.gitattributes).
+    mkdir "$src"
+    git archive --format=tar "$commit" | tar -xf - -C "$src"
+else
+    commit="$(cat res/commit.txt)"
+    [[ "$commit" =~ ^[0-9a-f]{40}$ ]] ||
+        fail "not a git checkout, and res/commit.txt names no commit: '$commit'"
+    default_time="$(find . -path ./build -prune -o -path ./dist -prune -o -type f -printf '%T@\n' |
+        LC_ALL=C sort -n | tail -1)"
+    default_time="${default_time%.*}"
+    origin="the newest file's time"
+    mkdir "$src"
+    tar -cf - --exclude=./build --exclude=./dist . | tar -xf - -C "$src"
+fi
 
 if [ -n "${SOURCE_DATE_EPOCH:-}" ]; then
     origin="SOURCE_DATE_EPOCH from the environment"
 else
-    SOURCE_DATE_EPOCH="$(git log -1 --format=%ct)"
-    origin="the commit's time"
+    SOURCE_DATE_EPOCH="$default_time"
 fi
 export SOURCE_DATE_EPOCH
 echo "release: $name, commit $commit; time stamp $SOURCE_DATE_EPOCH" \
     "($(date -u -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M:%S UTC'), $origin)"
 
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
 dist="$(pwd)/dist"
 rm -rf "$dist"
 mkdir "$dist"
+# The trace names every program and file that the build opened, for the
+# buildinfo's list of packages.
+strace -f -qq -e trace=execve,open,openat -e status=successful -o "$work/trace" \
+    tools/release-build.sh "$src" "$dist" "$version" "$commit"
+products=("$name.tar.gz" "$name-win32.zip" "quobrix-cli_${version}_$(dpkg --print-architecture).deb")
+(cd "$dist" && sha256sum "${products[@]}" >SHA256SUMS)
+tools/buildinfo.sh "$src" "$work/trace" "$dist" "${products[@]}" >"$dist/$name.buildinfo"
 
-# The source archive: git archive stores the commit's time for every file
-# and writes the commit into res/commit.txt, so the unpacked tree builds
-# programs that name their commit without a git history.
-git archive --format=tar --prefix="$name/" "$commit" | gzip -9n >"$dist/$name.tar.gz"
-tar -xzf "$dist/$name.tar.gz" -C "$work"
-src="$work/$name"
-(
-    source "$src/tools/lib/build.sh"
-    build_tree win32 win32 Quobrix quobrix-cli
-    build_tree host cli
-)
-grep -q "^#define QUOBRIX_COMMIT \"$commit\"$" "$src/build/win32/generated/version.h" ||
-    fail "the build of the source archive does not name commit $commit"
-
-# The zip: one folder named for the release, text files with CRLF as
-# Windows editors expect, every file with the same time stamp and mode.
-folder="$work/zip/$name-win32"
-mkdir -p "$folder"
-cp "$src/build/win32/Quobrix.exe" "$src/build/win32/quobrix-cli.exe" "$folder/"
-sed "s/@VERSION@/$version/g; s/@COMMIT@/$commit/g; s/\$/\r/" \
-    "$src/docs/README-windows.txt.in" >"$folder/README.txt"
-sed 's/$/\r/' "$src/CHANGELOG.md" >"$folder/CHANGELOG.txt"
-sed 's/$/\r/' "$src/LICENSE" >"$folder/LICENSE.txt"
-files=(Quobrix.exe quobrix-cli.exe README.txt CHANGELOG.txt LICENSE.txt)
-chmod 644 "${files[@]/#/$folder/}"
-touch -d "@$SOURCE_DATE_EPOCH" "${files[@]/#/$folder/}"
-# -X: no extra fields (owner, Unix times); -D: no folder entries, which
-# would carry the unpacking time; TZ: the zip stores local time.
-(cd "$work/zip" && TZ=UTC zip -q -X -D -9 "$dist/$name-win32.zip" "${files[@]/#/$name-win32/}")
-
-# The Debian package, from what the cli tree installs under /usr.
-quietly env DESTDIR="$work/deb" cmake --install "$src/build/cli" --prefix /usr --strip
-deb="$("$src/tools/debian/make-deb.sh" "$version" "$work/deb" "$dist")"
-
-# The build information, in the manner of Debian's .buildinfo files: what
-# someone needs to make the same bytes again.
-toolchain=(binutils binutils-mingw-w64-i686 cmake dpkg dpkg-dev g++-12 g++-mingw-w64-i686
-    g++-mingw-w64-i686-posix gcc-12 gcc-mingw-w64-base gcc-mingw-w64-i686-posix
-    gcc-mingw-w64-i686-posix-runtime git gzip imagemagick-6.q16 "libc6:$(dpkg --print-architecture)"
-    libc6-dev libgcc-12-dev libmagickcore-6.q16-6 libstdc++-12-dev mingw-w64-common
-    mingw-w64-i686-dev ninja-build tar xz-utils zip)
-products=("$name-win32.zip" "$name.tar.gz" "$(basename "$deb")")
-{
-    echo "Format: 1.0"
-    echo "Source: quobrix"
-    echo "Version: $version"
-    echo "Commit: $commit"
-    echo "Source-Date-Epoch: $SOURCE_DATE_EPOCH"
-    echo "Build-Origin: $(. /etc/os-release && echo "$PRETTY_NAME")"
-    echo "Build-Architecture: $(dpkg --print-architecture)"
-    echo "Build-Command: tools/release.sh"
-    echo "Checksums-Sha256:"
-    for f in "${products[@]}"; do
-        echo " $(sha256sum "$dist/$f" | cut -d' ' -f1) $(stat -c %s "$dist/$f") $f"
-    done
-    echo "Build-Environment:"
-    dpkg-query -W -f=' ${binary:Package} (= ${Version}),\n' "${toolchain[@]}" | sed '$ s/,$//'
-} >"$dist/$name.buildinfo" || fail "a package of the toolchain is not installed"
-
-(cd "$dist" && sha256sum "${products[@]}" "$name.buildinfo" >SHA256SUMS)
-echo "release: in dist/:"
-(cd "$dist" && stat -c '  %n (%s bytes)' "${products[@]}" "$name.buildinfo" SHA256SUMS)
+if [ -n "$key" ]; then
+    gpg --batch --yes --local-user "$key" --armor --detach-sign \
+        --output "$dist/SHA256SUMS.asc" "$dist/SHA256SUMS"
+    signed="signed by $key"
+else
+    signed="unsigned: SHA256SUMS has no signature (tools/release.sh --sign KEY makes one)"
+fi
+echo "release: in dist/, $signed:"
+(cd "$dist" && stat -c '  %n (%s bytes)' -- *)

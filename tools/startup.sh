@@ -7,7 +7,8 @@
 #   QUOBRIX_PRESET  win32 (default) or win32-clang
 # Its Wine prefix is its own, so it can run beside the end-to-end suite.
 set -euo pipefail
-source "$(dirname "$0")/lib/build.sh"
+cd "$(dirname "$0")/.."
+source tools/lib/build.sh
 preset="${QUOBRIX_PRESET:-win32}"
 build_tree win32 "$preset" Quobrix startup
 

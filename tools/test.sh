@@ -28,7 +28,7 @@ echo "== Reproducible Windows builds"
 # tools/check-release.sh below builds the g++ tree twice, at two paths.
 tools/check-reproducible.sh build/win32-clang
 
-echo "== Release zip, made twice from two clones of the commit"
+echo "== Release, made in three locales: in two clones of the commit and from its source tarball"
 tools/check-release.sh
 
 echo "== Fuzzing the calculation path (bounded)"

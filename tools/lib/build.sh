@@ -1,8 +1,19 @@
-# Sourced by the scripts that build a tree before they use it. Sourcing it
-# moves to the checkout's root, where the presets are.
-#   source "$(dirname "$0")/lib/build.sh"
+# Sourced by the tools' scripts, from the checkout's root, where the presets
+# are:
+#   cd "$(dirname "$0")/.."
+#   source tools/lib/build.sh
+#   fail MESSAGE                         print "SCRIPT: MESSAGE", exit 1
+#   quietly COMMAND...                   its output only when it fails
 #   build_tree "GROUP..." PRESET [TARGET...]
-cd "$(dirname "${BASH_SOURCE[0]}")/../.."
+#                                        install what the package groups of
+#                                        tools/deps.sh need, configure and
+#                                        build the preset's tree
+
+# Ends the script with a message named after it.
+fail() {
+    echo "$(basename "$0" .sh): $*" >&2
+    exit 1
+}
 
 # Runs a command and prints what it wrote only when it fails.
 quietly() {
@@ -14,8 +25,8 @@ quietly() {
 }
 
 # Installs what the package groups of tools/deps.sh need and is missing,
-# then configures and builds the preset's tree: TARGETs, else the build
-# preset's own.
+# then configures the preset's tree and builds TARGETs, else the build
+# preset's own, printing CMake's output only when it fails.
 build_tree() {
     local groups preset="$2"
     read -r -a groups <<<"$1"
