@@ -62,8 +62,8 @@ static bool g_reportOnStderr;
 
 /* printf, formatted by snprintf: the result text needs that one anyway,
    and the C library's printf to a stream would bring its own copy of the
-   stream locking into an executable that is kept within 64 KiB. A text
-   that does not fit the line is cut. */
+   stream locking into the executable. A text that does not fit the line
+   is cut. */
 static void Print(FILE *stream, const char *format, ...)
 {
     char line[REPORT_SIZE + 64];

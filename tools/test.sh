@@ -31,7 +31,8 @@ tools/check-reproducible.sh build/win32-clang
 echo "== Release zip, made twice from two clones of the commit"
 tools/check-release.sh
 
-echo "== Fuzzing the calculation path (bounded)"
+echo "== Fuzzing the calculation path and quobrix-cli's line path (bounded)"
 # The reference and cross-build checks ran above as CTest tests of the host
-# and Windows trees; this adds the libFuzzer target for about a minute.
+# and Windows trees; this adds the two libFuzzer targets, side by side, for
+# about a minute.
 tools/fuzz.sh 60
