@@ -60,9 +60,9 @@ enum LineShape {
    quotes, and at runs of spaces (used when the line has neither). Blanks
    around a field are not part of it; a field that begins with a double
    quote holds what lies up to the closing one, "" inside standing for one
-   quote. Zero-initialise it, then BeginLine, CutBytes for the line's bytes
-   in as many pieces as they come, and EndLine. The outcome depends on the
-   line's bytes alone. */
+   quote. BeginLine, then CutBytes for the line's bytes in as many pieces
+   as they come, then EndLine: the outcome depends on the line's bytes
+   alone, however they were split. */
 struct Line {
     Cut separated;
     Cut spaced;

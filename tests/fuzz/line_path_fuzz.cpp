@@ -13,6 +13,7 @@
 #include "platform.h"
 
 #include <sanitizer/allocator_interface.h>
+#include <sanitizer/common_interface_defs.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -23,13 +24,20 @@
 namespace
 {
 
-bool g_watching;
+// Allocations while the line path runs on this thread: libFuzzer's own
+// threads (its memory watch among them) allocate when they like.
+thread_local bool g_watching;
 size_t g_allocations;
 
+// The first one shows where it comes from.
 void CountAllocation(const volatile void *, size_t)
 {
-    if (g_watching)
-        ++g_allocations;
+    if (!g_watching)
+        return;
+    g_watching = false;
+    if (g_allocations++ == 0)
+        __sanitizer_print_stack_trace();
+    g_watching = true;
 }
 
 void IgnoreFree(const volatile void *) {}
