@@ -13,27 +13,32 @@ static bool IsDecimalDigit(char c)
     return byte < 0x80 && isdigit(byte);
 }
 
+int FirstRejectedCharacter(const char *text, int length)
+{
+    int points = 0;
+    for (int i = 0; i < length; ++i) {
+        char c = text[i];
+        if (c == '.') {
+            if (points > 0 || i == 0)
+                return i;
+            points = 1;
+        } else if (c == '-') {
+            if (i != 0)
+                return i;
+        } else if (!IsDecimalDigit(c)) {
+            return i;
+        }
+    }
+    return length;
+}
+
 EntryCheck CheckEntryText(const char *text, int length)
 {
     if (length == 0)
         return Empty;
     if (length > ENTRY_TEXT_MAX)
         return Invalid;
-    int points = 0;
-    for (int i = 0; i < length; ++i) {
-        char c = text[i];
-        if (c == '.') {
-            if (points > 0 || i == 0)
-                return Invalid;
-            points = 1;
-        } else if (c == '-') {
-            if (i != 0)
-                return Invalid;
-        } else if (!IsDecimalDigit(c)) {
-            return Invalid;
-        }
-    }
-    return Valid;
+    return FirstRejectedCharacter(text, length) == length ? Valid : Invalid;
 }
 
 float ConvertEntry(const char *text)

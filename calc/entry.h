@@ -23,6 +23,11 @@ enum EntryCheck { Empty, Invalid, Valid };
    ENTRY_TEXT_MAX is Invalid whatever the bytes. */
 EntryCheck CheckEntryText(const char *text, int length);
 
+/* Where the check of a text of at most ENTRY_TEXT_MAX bytes stops: the
+   position of the first character that the rules do not accept, or length
+   when they accept every one. */
+int FirstRejectedCharacter(const char *text, int length);
+
 /* Only for text that CheckEntryText found Valid. */
 float ConvertEntry(const char *text);
 

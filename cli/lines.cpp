@@ -2,258 +2,217 @@
 
 #include <errno.h>
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
 #define CTRL_Z 0x1A
 
-static long ReadSome(int fd, unsigned char *buffer, size_t size)
+/* Reads what is there into the chunk after the bytes it holds. Once the
+   input has ended it stays ended: a terminal would otherwise wait for
+   another end. */
+static LineStatus ReadMore(LineReader *reader)
 {
-#ifdef _WIN32
-    return _read(fd, buffer, (unsigned)size);
-#else
-    return (long)read(fd, buffer, size);
-#endif
-}
-
-/* Reads what is there into the chunk from at on. Once the input has
-   ended it stays ended: a terminal would otherwise wait for another end. */
-static LineStatus ReadInto(LineReader *reader, size_t at)
-{
-    if (reader->ended)
-        return LineEnd;
+    if (reader->answers != NULL && fflush(reader->answers) != 0)
+        return LineWriteError;
     for (;;) {
-        long count = ReadSome(reader->in, reader->chunk + at, sizeof reader->chunk - at);
+        long count = reader->read(reader->in, reader->chunk + reader->end,
+                                  sizeof reader->chunk - reader->end);
         if (count >= 0) {
-            reader->end = at + (size_t)count;
+            reader->end += (size_t)count;
             reader->ended = count == 0;
-            return count > 0 ? LineRead : LineEnd;
+            return LineRead;
         }
         if (errno != EINTR)
             return LineReadError;
     }
 }
 
-static LineStatus Refill(LineReader *reader)
+static bool Holds(const unsigned char *bytes, unsigned char first, unsigned char second)
 {
-    if (reader->answers != NULL && fflush(reader->answers) != 0)
-        return LineWriteError;
-    reader->next = 0;
-    return ReadInto(reader, 0);
+    return bytes[0] == first && bytes[1] == second;
 }
 
-static bool StartsWith(const LineReader *reader, unsigned char first, unsigned char second)
+/* Decides the encoding from the first bytes, or leaves it undecided while
+   they could still begin a mark or a UTF-16 character. Where the input
+   ends first, the bytes there are text. A line end needs no second byte,
+   so that a first line that is blank is answered at once. */
+static void Decide(LineReader *reader)
 {
-    return reader->end >= 2 && reader->chunk[0] == first && reader->chunk[1] == second;
-}
-
-/* The first read, which takes enough bytes (however the input arrives) to
-   tell a byte-order mark from text, and skips it. */
-static LineStatus Begin(LineReader *reader)
-{
-    reader->begun = true;
-    LineStatus status = Refill(reader);
     const unsigned char *bytes = reader->chunk;
-    while (status == LineRead && reader->end < 3 && (bytes[0] == 0xEF || bytes[0] >= 0xFE))
-        status = ReadInto(reader, reader->end);
-    if (status == LineReadError || reader->end == 0)
-        return status;
-    if (StartsWith(reader, 0xFF, 0xFE))
-        reader->encoding = EncodingUtf16Le;
-    else if (StartsWith(reader, 0xFE, 0xFF))
-        reader->encoding = EncodingUtf16Be;
-    if (reader->encoding != EncodingBytes)
+    size_t count = reader->end;
+    Encoding encoding = EncodingBytes;
+    if (count == 0 || bytes[0] == '\n' || bytes[0] == '\r') {
+        encoding = count == 0 && !reader->ended ? EncodingUndecided : EncodingBytes;
+    } else if (count < 2) {
+        encoding = reader->ended ? EncodingBytes : EncodingUndecided;
+    } else if (Holds(bytes, 0xFF, 0xFE) || Holds(bytes, 0xFE, 0xFF)) {
+        encoding = bytes[0] == 0xFF ? EncodingUtf16Le : EncodingUtf16Be;
         reader->next = 2;
-    else if (StartsWith(reader, 0xEF, 0xBB) && reader->end >= 3 && bytes[2] == 0xBF)
-        reader->next = 3;
-    return LineRead;
-}
-
-/* The next input byte, or -1 with the status that stopped it. */
-static int RawByte(LineReader *reader, LineStatus *status)
-{
-    if (reader->next == reader->end) {
-        *status = Refill(reader);
-        if (*status != LineRead)
-            return -1;
+    } else if ((bytes[0] == 0) != (bytes[1] == 0)) {
+        encoding = bytes[1] == 0 ? EncodingUtf16Le : EncodingUtf16Be;
+    } else if (Holds(bytes, 0xEF, 0xBB)) {
+        if (count < 3 && !reader->ended)
+            encoding = EncodingUndecided;
+        else if (count >= 3 && bytes[2] == 0xBF)
+            reader->next = 3;
     }
-    return reader->chunk[reader->next++];
+    reader->encoding = encoding;
 }
 
-/* The next UTF-16 code unit; an odd byte at the end makes one too. */
-static int NextUnit(LineReader *reader, LineStatus *status)
+static size_t PutUtf8(unsigned char *out, unsigned code)
 {
-    int first = RawByte(reader, status);
-    if (first < 0)
-        return -1;
-    int second = RawByte(reader, status);
-    if (second < 0 && *status != LineEnd)
-        return -1;
-    if (second < 0)
-        second = 0;
-    return reader->encoding == EncodingUtf16Le ? first | second << 8 : first << 8 | second;
-}
-
-/* The next byte of UTF-16 input read as UTF-8. Each unit is encoded on
-   its own, surrogates too: outside ASCII, only that the bytes are 0x80 or
-   above matters, and a pair shows as the two units it is. */
-static int DecodedByte(LineReader *reader, LineStatus *status)
-{
-    if (reader->decodedNext < reader->decodedEnd)
-        return reader->decoded[reader->decodedNext++];
-    int unit = NextUnit(reader, status);
-    if (unit < 0x80)
-        return unit;
-    unsigned char *out = reader->decoded;
-    if (unit < 0x800) {
-        out[0] = (unsigned char)(0x80 | (unit & 0x3F));
-        reader->decodedEnd = 1;
-        unit = 0xC0 | unit >> 6;
-    } else {
-        out[0] = (unsigned char)(0x80 | (unit >> 6 & 0x3F));
-        out[1] = (unsigned char)(0x80 | (unit & 0x3F));
-        reader->decodedEnd = 2;
-        unit = 0xE0 | unit >> 12;
+    if (code < 0x80) {
+        out[0] = (unsigned char)code;
+        return 1;
     }
-    reader->decodedNext = 0;
-    return unit;
-}
-
-/* The next byte of the text, or -1 with the status that stopped it. */
-static int NextByte(LineReader *reader, LineStatus *status)
-{
-    if (reader->encoding == EncodingBytes)
-        return RawByte(reader, status);
-    return DecodedByte(reader, status);
-}
-
-/* Where the cutting of one line stands. */
-struct Cut {
-    bool separator;
-    bool inWord;
-    int blanks;
-};
-
-static void Append(Fields *fields, unsigned char byte)
-{
-    if (fields->count > MATRIX_ENTRIES)
-        return;
-    int *length = &fields->length[fields->count - 1];
-    if (*length < ENTRY_TEXT_MAX)
-        fields->text[fields->count - 1][*length] = (char)byte;
-    if (*length < ENTRY_TOO_LONG)
-        ++*length;
-}
-
-/* Blanks inside a field are kept; the field is malformed then. More
-   than a field can hold are counted as that many. */
-static void AppendBlanks(Fields *fields, int blanks)
-{
-    for (; blanks > 0; --blanks)
-        Append(fields, ' ');
-}
-
-/* Cuts at commas and tabs, and (until the first of those) at spaces.
-   Blanks count only when something follows them in their field. */
-static void Take(Line *line, Cut *cut, unsigned char byte)
-{
-    if (byte == ',' || byte == '\t') {
-        cut->separator = true;
-        cut->blanks = 0;
-        ++line->separated.count;
-        return;
+    if (code < 0x800) {
+        out[0] = (unsigned char)(0xC0 | code >> 6);
+        out[1] = (unsigned char)(0x80 | (code & 0x3F));
+        return 2;
     }
-    if (byte == ' ') {
-        const Fields *separated = &line->separated;
-        if (separated->count <= MATRIX_ENTRIES && separated->length[separated->count - 1] > 0 &&
-            cut->blanks < ENTRY_TOO_LONG)
-            ++cut->blanks;
-        cut->inWord = false;
-        return;
+    if (code < 0x10000) {
+        out[0] = (unsigned char)(0xE0 | code >> 12);
+        out[1] = (unsigned char)(0x80 | (code >> 6 & 0x3F));
+        out[2] = (unsigned char)(0x80 | (code & 0x3F));
+        return 3;
     }
-    if (cut->blanks > 0) {
-        AppendBlanks(&line->separated, cut->blanks);
-        cut->blanks = 0;
-    }
-    Append(&line->separated, byte);
-    if (byte == ';')
-        line->semicolon = true;
-    if (cut->separator)
-        return;
-    if (!cut->inWord) {
-        cut->inWord = true;
-        ++line->spaced.count;
-    }
-    Append(&line->spaced, byte);
+    out[0] = (unsigned char)(0xF0 | code >> 18);
+    out[1] = (unsigned char)(0x80 | (code >> 12 & 0x3F));
+    out[2] = (unsigned char)(0x80 | (code >> 6 & 0x3F));
+    out[3] = (unsigned char)(0x80 | (code & 0x3F));
+    return 4;
 }
 
-static void Terminate(Fields *fields)
+/* One UTF-16 unit as UTF-8: a surrogate pair as the one character it
+   encodes, a surrogate without its other half as its own three bytes. */
+static size_t DecodeUnit(LineReader *reader, unsigned unit, unsigned char *out)
 {
-    for (int k = 0; k < MATRIX_ENTRIES; ++k)
-        if (fields->length[k] <= ENTRY_TEXT_MAX)
-            fields->text[k][fields->length[k]] = '\0';
+    size_t size = 0;
+    unsigned high = reader->highSurrogate;
+    reader->highSurrogate = 0;
+    if (high != 0 && unit >= 0xDC00 && unit <= 0xDFFF)
+        return PutUtf8(out, 0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00));
+    if (high != 0)
+        size = PutUtf8(out, high);
+    if (unit >= 0xD800 && unit <= 0xDBFF)
+        reader->highSurrogate = unit;
+    else
+        size += PutUtf8(out + size, unit);
+    return size;
 }
 
-static void Clear(Line *line)
+static unsigned Unit(const LineReader *reader, unsigned char first, unsigned char second)
 {
-    for (int k = 0; k < MATRIX_ENTRIES; ++k) {
-        line->separated.length[k] = 0;
-        line->spaced.length[k] = 0;
+    return reader->encoding == EncodingUtf16Le ? (unsigned)(first | second << 8)
+                                               : (unsigned)(first << 8 | second);
+}
+
+/* The chunk's UTF-16 as UTF-8 text; a byte left over waits for the next
+   read. */
+static void Decode(LineReader *reader)
+{
+    size_t size = 0;
+    for (size_t i = reader->next; i < reader->end; ++i) {
+        if (!reader->halfUnit) {
+            reader->firstByte = reader->chunk[i];
+            reader->halfUnit = true;
+            continue;
+        }
+        reader->halfUnit = false;
+        size += DecodeUnit(reader, Unit(reader, reader->firstByte, reader->chunk[i]),
+                           reader->decoded + size);
     }
-    line->separated.count = 1;
-    line->spaced.count = 0;
-    line->semicolon = false;
+    reader->text = reader->decoded;
+    reader->textEnd = size;
+}
+
+/* At the end of UTF-16 input: an odd last byte is a unit with a zero byte
+   added, and a high surrogate without its low one is itself. */
+static void Finish(LineReader *reader)
+{
+    size_t size = 0;
+    if (reader->halfUnit)
+        size = DecodeUnit(reader, Unit(reader, reader->firstByte, 0), reader->decoded);
+    if (reader->highSurrogate != 0)
+        size += PutUtf8(reader->decoded + size, reader->highSurrogate);
+    reader->halfUnit = false;
+    reader->highSurrogate = 0;
+    reader->text = reader->decoded;
+    reader->textEnd = size;
+}
+
+/* Makes the next text available: LineRead with some, LineEnd when the
+   input is exhausted. Each byte read is taken once. */
+static LineStatus Fill(LineReader *reader)
+{
+    reader->textNext = 0;
+    reader->textEnd = 0;
+    for (;;) {
+        if (reader->encoding != EncodingUndecided && reader->next < reader->end) {
+            if (reader->encoding == EncodingBytes) {
+                reader->text = reader->chunk + reader->next;
+                reader->textEnd = reader->end - reader->next;
+            } else {
+                Decode(reader);
+            }
+            reader->next = reader->end;
+            if (reader->textEnd > 0)
+                return LineRead;
+        }
+        if (reader->ended) {
+            if (!reader->finished && reader->encoding != EncodingBytes)
+                Finish(reader);
+            reader->finished = true;
+            return reader->textEnd > 0 ? LineRead : LineEnd;
+        }
+        if (reader->next == reader->end)
+            reader->next = reader->end = 0;
+        LineStatus status = ReadMore(reader);
+        if (status != LineRead)
+            return status;
+        if (reader->encoding == EncodingUndecided)
+            Decide(reader);
+    }
 }
 
 static bool IsCtrlZLine(const Line *line)
 {
-    const Fields *spaced = &line->spaced;
-    return spaced->count == 1 && spaced->length[0] == 1 && spaced->text[0][0] == CTRL_Z;
+    const Fields *words = &line->spaced.fields;
+    return !line->separator && line->first == CTRL_Z && words->count == 1 && words->length[0] == 1;
 }
 
 LineStatus ReadLine(LineReader *reader, Line *line)
 {
-    if (!reader->begun) {
-        LineStatus status = Begin(reader);
-        if (status != LineRead)
-            return status;
-    }
-    Clear(line);
-    Cut cut = {false, false, 0};
+    BeginLine(line);
     bool started = false;
     for (;;) {
-        int byte;
-        LineStatus status = LineRead;
-        /* The byte in the chunk taken here, rather than through a call for
-           every byte: this loop is most of a batch run's time. */
-        if (reader->encoding == EncodingBytes && reader->next < reader->end)
-            byte = reader->chunk[reader->next++];
-        else
-            byte = NextByte(reader, &status);
-        if (byte == '\n' && reader->lineEndedAtCr) {
-            reader->lineEndedAtCr = false;
-            continue;
-        }
-        reader->lineEndedAtCr = byte == '\r';
-        if (byte < 0) {
-            if (status != LineEnd)
-                return status;
-            if (started)
+        if (reader->textNext == reader->textEnd) {
+            LineStatus status = Fill(reader);
+            if (status == LineEnd && started)
                 break;
-            return LineEnd;
+            if (status != LineRead)
+                return status;
         }
-        started = true;
-        if (byte == '\n' || byte == '\r')
+        const unsigned char *text = reader->text;
+        size_t at = reader->textNext;
+        if (reader->afterCr) {
+            reader->afterCr = false;
+            if (text[at] == '\n') {
+                reader->textNext = at + 1;
+                continue;
+            }
+        }
+        size_t stop = at;
+        while (stop < reader->textEnd && text[stop] != '\n' && text[stop] != '\r')
+            ++stop;
+        CutBytes(line, text + at, stop - at);
+        started = started || stop > at;
+        if (stop < reader->textEnd) {
+            reader->afterCr = text[stop] == '\r';
+            reader->textNext = stop + 1;
             break;
-        Take(line, &cut, (unsigned char)byte);
+        }
+        reader->textNext = stop;
     }
-    Fields *fields = cut.separator ? &line->separated : &line->spaced;
-    Terminate(fields);
-    line->fields = fields;
-    if (reader->console && !cut.separator && IsCtrlZLine(line))
+    EndLine(line);
+    if (reader->console && IsCtrlZLine(line))
         return LineEnd;
     return LineRead;
 }

@@ -1,69 +1,59 @@
 #ifndef QUOBRIX_LINES_H
 #define QUOBRIX_LINES_H
 
-#include "entry.h"
+#include "fields.h"
 
 #include <stdio.h>
 
 #define READ_CHUNK_SIZE 65536
+/* A chunk of UTF-16 as UTF-8: three bytes for each unit of two at most,
+   and a surrogate left from the chunk before. */
+#define DECODED_SIZE (READ_CHUNK_SIZE / 2 * 3 + 8)
 
-/* The first MATRIX_ENTRIES fields of a line, each up to ENTRY_TEXT_MAX
-   bytes and a zero byte; a longer field counts as ENTRY_TOO_LONG bytes and
-   later fields are only counted. So a line of any length takes the same
-   memory. */
-struct Fields {
-    char text[MATRIX_ENTRIES][TEXT_BUFFER_SIZE];
-    int length[MATRIX_ENTRIES];
-    unsigned long long count;
-};
+/* Reads up to size bytes of the descriptor, as read() does. */
+typedef long (*ReadBytes)(int fd, unsigned char *buffer, size_t size);
 
-/* One input line cut both ways: at every comma and tab (blanks around a
-   field dropped), and at runs of spaces (until a comma or tab shows that
-   cut is not the line's). fields points at the cut that holds the line:
-   the first one when the line has a comma or a tab. A line of blanks only
-   has no fields. semicolon: the line holds a ';', which separates nothing
-   and is worth a hint. */
-struct Line {
-    Fields separated;
-    Fields spaced;
-    const Fields *fields;
-    bool semicolon;
-};
-
-enum Encoding { EncodingBytes, EncodingUtf16Le, EncodingUtf16Be };
+enum Encoding { EncodingUndecided, EncodingBytes, EncodingUtf16Le, EncodingUtf16Be };
 
 /* Reads a file descriptor in chunks, taking whatever a read gives rather
-   than waiting for a full chunk. Zero-initialise it, then set in, the
-   stream that answers the lines (if any) and console when a line of one
-   Ctrl+Z (0x1A) ends the input, as in a Windows console. */
+   than waiting for a full chunk. Zero-initialise it, then set read and in,
+   the stream that answers the lines (if any) and console when a line of
+   one Ctrl+Z (0x1A) ends the input, as in a Windows console. */
 struct LineReader {
+    ReadBytes read;
     int in;
     FILE *answers;
     bool console;
-    bool begun;
     bool ended;
-    bool lineEndedAtCr;
+    bool finished;
+    bool afterCr;
     Encoding encoding;
     unsigned char chunk[READ_CHUNK_SIZE];
     size_t next;
     size_t end;
-    /* The UTF-8 bytes of a UTF-16 unit that the line has not taken yet. */
-    unsigned char decoded[2];
-    int decodedNext;
-    int decodedEnd;
+    /* UTF-16: the first byte of a unit that the next read completes, and a
+       high surrogate that waits for its low one. */
+    bool halfUnit;
+    unsigned char firstByte;
+    unsigned highSurrogate;
+    unsigned char decoded[DECODED_SIZE];
+    /* The text that lines are cut from: the chunk itself, or decoded. */
+    const unsigned char *text;
+    size_t textNext;
+    size_t textEnd;
 };
 
 enum LineStatus { LineRead, LineEnd, LineReadError, LineWriteError };
 
-/* Reads the next line, which ends at LF, CR LF, a lone CR or the end of
-   the input. At the start of the input a UTF-8 byte-order mark is skipped,
-   and a UTF-16 one (FF FE or FE FF) makes the rest UTF-16 of that order,
-   read as UTF-8: ASCII stays itself, anything else becomes bytes of 0x80
-   and above. A mark anywhere else is text (malformed). Before it waits for
-   more input it flushes answers, so that a program that writes a line and
-   waits for the answer gets it. LineEnd once the input is exhausted;
-   LineReadError or LineWriteError when the read or that flush failed,
-   with errno as the failure left it. */
+/* Reads and cuts the next line, which ends at LF, CR LF, a lone CR or the
+   end of the input. The start of the input decides how it is read: a
+   UTF-8 byte-order mark is skipped; a UTF-16 one (FF FE or FE FF), or a
+   first character with one zero byte, makes it UTF-16 of that order, read
+   as the UTF-8 of its characters; anything else is bytes. A mark anywhere
+   else is text. Before it waits for more input it flushes answers, so
+   that a program that writes a line and waits for the answer gets it.
+   LineEnd once the input is exhausted; LineReadError or LineWriteError
+   when the read or that flush failed, with errno as the failure left it. */
 LineStatus ReadLine(LineReader *reader, Line *line);
 
 #endif

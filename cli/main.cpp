@@ -1,3 +1,4 @@
+#include "answer.h"
 #include "entry.h"
 #include "lines.h"
 #include "platform.h"
@@ -13,14 +14,6 @@
 #define EXIT_FAULT 1
 #define EXIT_USAGE 2
 
-/* A line's problem, and its faulty field as shown on standard error: up
-   to SHOWN_TEXT_MAX bytes, each escaped in at most four, within quotes,
-   and the length where it is cut. */
-#define PROBLEM_SIZE 128
-#define SHOWN_TEXT_MAX 40
-#define SHOWN_CUT_SIZE 32
-#define SHOWN_SIZE (4 + 4 * SHOWN_TEXT_MAX + SHOWN_CUT_SIZE)
-
 #define USAGE                                                                                      \
     "Usage: " PROGRAM " A11 A12 A13 A21 A22 A23 A31 A32 A33\n"                                     \
     "       " PROGRAM " < MATRICES\n"                                                              \
@@ -33,18 +26,21 @@ static const char HELP[] =
           "\n"
           "Nine arguments are the entries row by row. Without arguments, each line of\n"
           "standard input holds nine, separated by commas or tabs (\"1,,3\" has an empty\n"
-          "second field) or else by spaces. Blanks around an entry are not part of it.\n"
-          "Lines end in LF, CR LF or CR. A byte-order mark starting the input is\n"
-          "skipped, and UTF-16 with one is read. At a terminal, Ctrl+D ends the input\n"
-          "(Ctrl+Z Enter on Windows).\n"
+          "second field) or else by spaces. Blanks around an entry are not part of it;\n"
+          "an entry in double quotes is what they hold (\"\" inside is one quote). Empty\n"
+          "fields after the ninth are not fields. Lines end in LF, CR LF or CR.\n"
+          "A byte-order mark starting the input is skipped; UTF-16 is read, with a mark\n"
+          "or without one when its first character has a zero byte. At a terminal,\n"
+          "Ctrl+D ends the input (Ctrl+Z Enter on Windows).\n"
           "\n"
           "Each line gives one output line: \"Result: ...\", \"Warning: row R, column C:\n"
-          "...\" or \"Error: ...\" (a blank line, or not nine fields). A line without a\n"
-          "result is also reported on standard error, unless that is the same terminal.\n"
+          "...\" or \"Error: ...\" (not nine fields); a blank line, or one beginning\n"
+          "with \"#\", gives an empty one. A line without a result is also reported on\n"
+          "standard error with its cause, unless that is the same terminal.\n"
           "\n"
           "-h, --help (and /? on Windows): this help. --version: the version.\n"
-          "Exit status: 0 when every matrix gave a result, 1 when a line did not or the\n"
-          "input or output failed, 2 for wrong arguments.\n";
+          "Exit status: 0 when every matrix gave a result, 1 when a line gave a warning\n"
+          "or an error or the input or output failed, 2 for wrong arguments.\n";
 
 /* Shorter than a console's 80 columns. */
 #ifdef _WIN32
@@ -56,8 +52,6 @@ static const char HELP[] =
 static const char TYPING_HINT[] =
     PROGRAM ": nine entries per line, separated by commas; " END_OF_TYPING " to end\n";
 
-static const char SEMICOLON_HINT[] = "; fields are separated by commas, tabs or spaces";
-
 /* Results leave in large writes; static, as the program allocates nothing. */
 static char output[1 << 16];
 
@@ -68,11 +62,11 @@ static bool g_reportOnStderr;
 
 /* printf, formatted by snprintf: the result text needs that one anyway,
    and the C library's printf to a stream would bring its own copy of the
-   stream locking into an executable that is kept within 64 KiB. A text
-   that does not fit the line is cut. */
+   stream locking into the executable. A text that does not fit the line
+   is cut. */
 static void Print(FILE *stream, const char *format, ...)
 {
-    char line[512];
+    char line[REPORT_SIZE + 64];
     va_list arguments;
     va_start(arguments, format);
     vsnprintf(line, sizeof line, format, arguments);
@@ -97,93 +91,27 @@ static bool CloseOutput(void)
     return false;
 }
 
-/* Writes the dialog's text for one matrix: the label text, or a warning
-   line about the first empty or malformed entry, whose text ("row R,
-   column C: ...") is left in problem. True for a result. */
-static bool WriteOutcome(ReadEntryText read, const void *context, char *problem, EntryFault *fault)
-{
-    char text[TEXT_BUFFER_SIZE];
-    if (CalculateResultText(read, context, text, fault)) {
-        fputs(text, stdout);
-        fputc('\n', stdout);
-        return true;
-    }
-    snprintf(problem, PROBLEM_SIZE, "row %d, column %d: %s", fault->index / MATRIX_ORDER + 1,
-             fault->index % MATRIX_ORDER + 1, fault->warning);
-    Print(stdout, "Warning: %s\n", problem);
-    return false;
-}
-
-static int ReadLineField(int k, char *buffer, const void *context)
-{
-    const Fields *fields = (const Fields *)context;
-    int length = fields->length[k];
-    if (length <= ENTRY_TEXT_MAX)
-        memcpy(buffer, fields->text[k], (size_t)length + 1);
-    return length;
-}
-
-/* Writes ": " and the field as a C string literal would show it into
-   shown (quotes and backslashes escaped too), cut when long. */
-static void ShowText(char *shown, const char *text, int length)
-{
-    static const char kHex[] = "0123456789ABCDEF";
-    memcpy(shown, ": \"", 3);
-    int at = 3;
-    for (int i = 0; i < length && i < SHOWN_TEXT_MAX; ++i) {
-        unsigned char c = (unsigned char)text[i];
-        if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') {
-            shown[at++] = '\\';
-            shown[at++] = 'x';
-            shown[at++] = kHex[c >> 4];
-            c = (unsigned char)kHex[c & 0xF];
-        }
-        shown[at++] = (char)c;
-    }
-    shown[at++] = '"';
-    shown[at] = '\0';
-    if (length > ENTRY_TEXT_MAX)
-        snprintf(shown + at, SHOWN_CUT_SIZE, "... (over %d bytes)", ENTRY_TEXT_MAX);
-    else if (length > SHOWN_TEXT_MAX)
-        snprintf(shown + at, SHOWN_CUT_SIZE, "... (%d bytes)", length);
-}
-
-/* The output keeps one line per input line, so a line that holds no
-   matrix gets an "Error:" line there; every line without a result is
-   also named on standard error, with the text at fault. */
+/* The output keeps one line per input line, in order; every line without
+   a result is also named on standard error, with the cause. True unless
+   the line counts against the exit status. */
 static bool WriteLine(const Line *line, unsigned long long number)
 {
-    const Fields *fields = line->fields;
-    char problem[PROBLEM_SIZE];
-    char shown[SHOWN_SIZE];
-    shown[0] = '\0';
-    const char *separator = ", ";
-    if (fields->count == MATRIX_ENTRIES) {
-        EntryFault fault;
-        if (WriteOutcome(ReadLineField, fields, problem, &fault))
-            return true;
-        if (fault.check == Invalid)
-            ShowText(shown, fields->text[fault.index], fields->length[fault.index]);
-    } else {
-        if (fields->count == 0)
-            snprintf(problem, sizeof problem, "blank line, expected %d fields", MATRIX_ENTRIES);
-        else
-            snprintf(problem, sizeof problem, "%llu %s, expected %d%s", fields->count,
-                     fields->count == 1 ? "field" : "fields", MATRIX_ENTRIES,
-                     line->semicolon ? SEMICOLON_HINT : "");
-        Print(stdout, "Error: %s\n", problem);
-        separator = ": ";
-    }
-    if (g_reportOnStderr)
-        Print(stderr, PROGRAM ": line %llu%s%s%s\n", number, separator, problem, shown);
-    return false;
+    static Answer answer;
+    AnswerLine(line, &answer);
+    fputs(answer.out, stdout);
+    fputc('\n', stdout);
+    if (answer.report[0] != '\0' && g_reportOnStderr)
+        Print(stderr, PROGRAM ": line %llu%s\n", number, answer.report);
+    return !answer.failed;
 }
 
 static int RunArguments(ArgumentText **texts)
 {
     EntryFault fault;
-    char problem[PROBLEM_SIZE];
-    bool result = WriteOutcome(ReadArgument, texts, problem, &fault);
+    char out[ANSWER_SIZE];
+    bool result = AnswerEntries(ReadArgument, texts, out, &fault);
+    fputs(out, stdout);
+    fputc('\n', stdout);
     if (!CloseOutput())
         return EXIT_FAULT;
     return result ? EXIT_RESULTS : EXIT_FAULT;
@@ -195,6 +123,7 @@ static int RunLines(void)
     static LineReader reader;
     static Line line;
     /* Standard input's descriptor, on Windows as on Linux. */
+    reader.read = ReadInput;
     reader.in = 0;
     reader.answers = stdout;
     bool typed = InputIsTerminal();

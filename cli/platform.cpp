@@ -25,6 +25,11 @@ int ReadArgument(int k, char *buffer, const void *arguments)
     return size > 0 ? size - 1 : ENTRY_TOO_LONG;
 }
 
+long ReadInput(int fd, unsigned char *buffer, size_t size)
+{
+    return _read(fd, buffer, (unsigned)size);
+}
+
 static bool IsConsole(DWORD handle)
 {
     DWORD mode;
@@ -80,6 +85,11 @@ int ReadArgument(int k, char *buffer, const void *arguments)
         return ENTRY_TOO_LONG;
     memcpy(buffer, text, length + 1);
     return (int)length;
+}
+
+long ReadInput(int fd, unsigned char *buffer, size_t size)
+{
+    return (long)read(fd, buffer, size);
 }
 
 bool InputIsTerminal(void)

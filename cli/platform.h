@@ -1,6 +1,8 @@
 #ifndef QUOBRIX_PLATFORM_H
 #define QUOBRIX_PLATFORM_H
 
+#include <stddef.h>
+
 /* The program's arguments as the user typed them: on Windows the wide
    ones of wmain, since the 8-bit ones have been through the code page's
    best-fit mapping (a full-width digit arrives as a digit). */
@@ -16,6 +18,10 @@ typedef char ArgumentText;
    bytes, in UTF-8 on Windows, where every character outside ASCII becomes
    bytes of 0x80 and above as on Linux, whatever the code page. */
 int ReadArgument(int k, char *buffer, const void *arguments);
+
+/* Reads up to size bytes of the descriptor: a ReadBytes of the line
+   reader. */
+long ReadInput(int fd, unsigned char *buffer, size_t size);
 
 /* Standard input is a terminal or a console that someone types at. */
 bool InputIsTerminal(void);

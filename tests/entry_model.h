@@ -14,12 +14,12 @@ inline bool ModelDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-inline EntryCheck ModelCheck(const std::string &text)
+// Where the grammar stops matching a text of at most ENTRY_TEXT_MAX bytes:
+// its size when it matches.
+inline size_t ModelStop(const std::string &text)
 {
-    if (text.empty())
-        return Empty;
-    if (text.size() > ENTRY_TEXT_MAX || text[0] == '.')
-        return Invalid;
+    if (text[0] == '.')
+        return 0;
     size_t i = text[0] == '-' ? 1 : 0;
     while (i < text.size() && ModelDigit(text[i]))
         ++i;
@@ -27,7 +27,16 @@ inline EntryCheck ModelCheck(const std::string &text)
         ++i;
     while (i < text.size() && ModelDigit(text[i]))
         ++i;
-    return i == text.size() ? Valid : Invalid;
+    return i;
+}
+
+inline EntryCheck ModelCheck(const std::string &text)
+{
+    if (text.empty())
+        return Empty;
+    if (text.size() > ENTRY_TEXT_MAX)
+        return Invalid;
+    return ModelStop(text) == text.size() ? Valid : Invalid;
 }
 
 inline const char *CheckName(EntryCheck check)

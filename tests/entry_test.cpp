@@ -35,6 +35,12 @@ void ExpectModel(const std::string &text)
     if (got != want)
         ADD_FAILURE() << "text bytes " << Hex(text) << ": expected " << CheckName(want) << ", got "
                       << CheckName(got);
+    if (text.empty())
+        return;
+    int stop = FirstRejectedCharacter(text.c_str(), static_cast<int>(text.size()));
+    if (static_cast<size_t>(stop) != ModelStop(text))
+        ADD_FAILURE() << "text bytes " << Hex(text) << ": expected the check to stop at "
+                      << ModelStop(text) << ", it stops at " << stop;
 }
 
 uint32_t Bits(float value)
@@ -95,6 +101,12 @@ TEST(EntryCheck, LongerTexts)
     for (const Case &c : cases) {
         EXPECT_EQ(Check(c.text), c.want) << "text \"" << c.text << "\"";
         EXPECT_EQ(ModelCheck(c.text), c.want) << "model, text \"" << c.text << "\"";
+        if (c.text.size() <= ENTRY_TEXT_MAX) {
+            EXPECT_EQ(static_cast<size_t>(
+                          FirstRejectedCharacter(c.text.c_str(), static_cast<int>(c.text.size()))),
+                      ModelStop(c.text))
+                << "where the check stops, text \"" << c.text << "\"";
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // and output, and per line only the nine strtod calls and one snprintf of
 // a result. tools/cli-bench.sh measures quobrix-cli against it.
 #include "lines.h"
+#include "platform.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@ int main()
     static LineReader reader;
     static Line line;
     static char output[1 << 16];
+    reader.read = ReadInput;
     reader.in = fileno(stdin);
     reader.answers = stdout;
     std::setvbuf(stdout, output, _IOFBF, sizeof output);

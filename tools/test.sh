@@ -31,9 +31,10 @@ tools/check-reproducible.sh build/win32-clang
 echo "== Release, made in three locales: in two clones of the commit and from its source tarball"
 tools/check-release.sh
 
-echo "== Fuzzing the calculation path (bounded)"
+echo "== Fuzzing the calculation path and quobrix-cli's line path (bounded)"
 # The reference and cross-build checks ran above as CTest tests of the host
-# and Windows trees; this adds the libFuzzer target for about a minute.
+# and Windows trees; this adds the two libFuzzer targets, side by side, for
+# about a minute.
 tools/fuzz.sh 60
 
 echo "== The executables' sizes and imports, as the executable check saw them"

@@ -7,6 +7,7 @@
 #include "corpus.h"
 #include "determinant_table.h"
 #include "golden_hashes.h"
+#include "line_cases.h"
 #include "shown.h"
 
 #include "determinant.h"
@@ -357,64 +358,42 @@ TEST(Results, DocumentedTableAsArgumentsAndAsLines)
     EXPECT_EQ(got.err, "") << "input " << Shown(input);
 }
 
-// A faulty field as standard error shows it: escaped, and cut after 40
-// bytes with its length (or only that it is too long to be an entry).
-std::string ShownField(const std::string &field)
-{
-    std::string shown = ShownBytes(field.substr(0, 40), 40);
-    if (field.size() > ENTRY_TEXT_MAX)
-        return shown + "... (over 259 bytes)";
-    if (field.size() > 40)
-        return shown + "... (" + std::to_string(field.size()) + " bytes)";
-    return shown;
-}
-
 // Columns: the case, the nine entries, the index of the field reported,
-// whether it is reported as empty, and whether the fields make a line
-// with the same outcome (blanks around a field and CRs are the line's).
+// and whether it is reported as empty.
 struct WarningCase {
     const char *name;
     std::array<std::string, 9> entries;
     int index;
     bool empty;
-    bool line;
 };
 
 const std::string kLongest(ENTRY_TEXT_MAX, '7');
 
 const WarningCase kWarningCases[] = {
-    {"first field empty", {"", "1", "1", "1", "1", "1", "1", "1", "1"}, 0, true, true},
-    {"malformed before empty", {"1", "x", "", "1", "1", "1", "1", "1", "1"}, 1, false, true},
-    {"empty before malformed", {"1", "2", "3", "", ".5", "1", "1", "1", "1"}, 3, true, true},
-    {"last field, point first", {"1", "2", "3", "4", "5", "6", "7", "8", ".5"}, 8, false, true},
-    {"259 bytes are an entry", {kLongest, "0", "0", "0", "1", "0", "0", "+5", "1"}, 7, false, true},
-    {"260 bytes are malformed",
-     {"1", kLongest + "7", "0", "", "1", "0", "0", "0", "1"},
-     1,
-     false,
-     true},
-    {"exponent", {"1", "0", "0", "0", "1e5", "0", "0", "0", "1"}, 4, false, true},
-    {"superscript two, 0xB2", {"1", "0", "0", "0", "1", "0", "0", "0", "\xB2"}, 8, false, true},
-    {"byte 0xE9 after digits", {"1", "0", "0", "0", "1", "0", "0", "12\xE9", "1"}, 7, false, true},
-    {"byte 0x1A", {"1", "0", "\x1A", "0", "1", "0", "0", "0", "1"}, 2, false, true},
-    {"blank inside", {"1", "0", "0", "0", "1 2", "0", "0", "0", "1"}, 4, false, true},
-    {"leading space", {"1", "0", "0", " 1", "1", "0", "0", "0", "1"}, 3, false, false},
-    {"trailing space", {"1", "0", "0", "0", "1", "0", "0", "0", "1 "}, 8, false, false},
-    {"CR inside", {"1", "0", "0", "0", "1\r2", "0", "0", "0", "1"}, 4, false, false},
-    {"lone minus and point are zero",
-     {"-", "-.", "0", "0", "1", "0", "0", "0", "-x"},
-     8,
-     false,
-     true},
+    {"first field empty", {"", "1", "1", "1", "1", "1", "1", "1", "1"}, 0, true},
+    {"malformed before empty", {"1", "x", "", "1", "1", "1", "1", "1", "1"}, 1, false},
+    {"empty before malformed", {"1", "2", "3", "", ".5", "1", "1", "1", "1"}, 3, true},
+    {"last field, point first", {"1", "2", "3", "4", "5", "6", "7", "8", ".5"}, 8, false},
+    {"259 bytes are an entry", {kLongest, "0", "0", "0", "1", "0", "0", "+5", "1"}, 7, false},
+    {"260 bytes are malformed", {"1", kLongest + "7", "0", "", "1", "0", "0", "0", "1"}, 1, false},
+    {"exponent", {"1", "0", "0", "0", "1e5", "0", "0", "0", "1"}, 4, false},
+    {"superscript two, 0xB2", {"1", "0", "0", "0", "1", "0", "0", "0", "\xB2"}, 8, false},
+    {"byte 0xE9 after digits", {"1", "0", "0", "0", "1", "0", "0", "12\xE9", "1"}, 7, false},
+    {"byte 0x1A", {"1", "0", "\x1A", "0", "1", "0", "0", "0", "1"}, 2, false},
+    {"blank inside", {"1", "0", "0", "0", "1 2", "0", "0", "0", "1"}, 4, false},
+    {"leading space", {"1", "0", "0", " 1", "1", "0", "0", "0", "1"}, 3, false},
+    {"trailing space", {"1", "0", "0", "0", "1", "0", "0", "0", "1 "}, 8, false},
+    {"CR inside", {"1", "0", "0", "0", "1\r2", "0", "0", "0", "1"}, 4, false},
+    {"lone minus and point are zero", {"-", "-.", "0", "0", "1", "0", "0", "0", "-x"}, 8, false},
 };
 
 // Characters outside ASCII, as a user types them: UTF-8 bytes on Linux,
 // the wide characters on Windows (never the code page's best fit).
 const WarningCase kCharacterCases[] = {
-    {"full-width one", {"\uFF11", "0", "0", "0", "1", "0", "0", "0", "1"}, 0, false, true},
-    {"superscript five", {"1", "0", "0", "0", "\u2075", "0", "0", "0", "1"}, 4, false, true},
-    {"minus sign", {"1", "0", "0", "0", "1", "0", "0", "0", "\u22125"}, 8, false, true},
-    {"full-width point", {"1", "0", "0", "0", "1", "0", "1\uFF0E5", "0", "1"}, 6, false, true},
+    {"full-width one", {"\uFF11", "0", "0", "0", "1", "0", "0", "0", "1"}, 0, false},
+    {"superscript five", {"1", "0", "0", "0", "\u2075", "0", "0", "0", "1"}, 4, false},
+    {"minus sign", {"1", "0", "0", "0", "1", "0", "0", "0", "\u22125"}, 8, false},
+    {"full-width point", {"1", "0", "0", "0", "1", "0", "1\uFF0E5", "0", "1"}, 6, false},
 };
 
 std::string WarningText(const WarningCase &c)
@@ -423,12 +402,12 @@ std::string WarningText(const WarningCase &c)
            std::to_string(c.index % 3 + 1) + ": " + (c.empty ? WARNING_EMPTY : WARNING_MALFORMED);
 }
 
-TEST(Warnings, FirstFaultyFieldInReadingOrderAsArgumentsAndAsLines)
+// As arguments, entries are texts as they are: blanks and CRs are part of
+// them. Lines are lines_test's table, and the program's below.
+TEST(Warnings, FirstFaultyFieldInReadingOrderAsArguments)
 {
     std::vector<WarningCase> cases(std::begin(kWarningCases), std::end(kWarningCases));
     cases.insert(cases.end(), std::begin(kCharacterCases), std::end(kCharacterCases));
-    std::string input, expected, errors;
-    int number = 0;
     for (const WarningCase &c : cases) {
         std::vector<std::string> entries(c.entries.begin(), c.entries.end());
         Outcome got = RunCli(entries);
@@ -436,207 +415,94 @@ TEST(Warnings, FirstFaultyFieldInReadingOrderAsArgumentsAndAsLines)
             << c.name << ": arguments " << Shown(JoinLine(entries));
         EXPECT_EQ(got.exit, 1) << c.name;
         EXPECT_EQ(got.err, "") << c.name;
-        if (!c.line)
-            continue;
-        input += JoinLine(entries);
-        expected += "Warning: " + WarningText(c) + "\n";
-        errors += "quobrix-cli: line " + std::to_string(++number) + ", " + WarningText(c) +
-                  (c.empty ? "" : ": " + ShownField(c.entries[static_cast<size_t>(c.index)])) +
-                  "\n";
     }
-    // A valid line after the warnings still gives its result.
-    input += "1,0,0,0,1,0,0,0,1\n";
-    expected += "Result: 1\n";
-    Outcome got = RunCli({}, input);
-    EXPECT_EQ(got.out, expected) << "input " << Shown(input);
-    EXPECT_EQ(got.exit, 1);
-    EXPECT_EQ(got.err, errors);
 }
 
-// Columns: the case, the input bytes, the expected output, exit code and
-// standard error.
-struct LineCase {
-    const char *name;
-    std::string input;
-    std::string out;
-    int exit;
-    std::string err;
-};
-
-const std::string kIdentity = "1,0,0,0,1,0,0,0,1";
-const std::string kMinusThree = "1\t2\t3\t4\t5\t6\t7\t8\t10";
-const std::string kMegabyte(size_t{1} << 20, '1');
-const std::string kMark = "\xEF\xBB\xBF";
-const std::string kMalformed = "You must enter floating-point or integer number";
-const std::string kHint = "; fields are separated by commas, tabs or spaces";
-
-std::string LineError(int number, const std::string &problem)
-{
-    return "quobrix-cli: line " + std::to_string(number) + ": " + problem + "\n";
-}
-
-const LineCase kLineCases[] = {
-    {"no input", "", "", 0, ""},
-    {"tabs and commas", kMinusThree + "\n1\t0,0\t0,1,0\t0,0,1\n", "Result: -3\nResult: 1\n", 0, ""},
-    {"CR LF", kIdentity + "\r\n" + kMinusThree + "\r\n", "Result: 1\nResult: -3\n", 0, ""},
-    {"no final line end", kIdentity + "\n" + kMinusThree, "Result: 1\nResult: -3\n", 0, ""},
-    {"no final LF after CR", kIdentity + "\r\n" + kMinusThree + "\r", "Result: 1\nResult: -3\n", 0,
-     ""},
-    {"lone CRs end lines", kIdentity + "\r" + kMinusThree + "\r" + kIdentity,
-     "Result: 1\nResult: -3\nResult: 1\n", 0, ""},
-    {"CR CR LF: a blank line between", kIdentity + "\r\r\n" + kIdentity,
-     "Result: 1\nError: blank line, expected 9 fields\nResult: 1\n", 1,
-     LineError(2, "blank line, expected 9 fields")},
-    {"blank line between matrices", kIdentity + "\n\n" + kIdentity + "\n",
-     "Result: 1\nError: blank line, expected 9 fields\nResult: 1\n", 1,
-     LineError(2, "blank line, expected 9 fields")},
-    {"blank CR LF line", "\r\n", "Error: blank line, expected 9 fields\n", 1,
-     LineError(1, "blank line, expected 9 fields")},
-    {"spaces only: a blank line", kIdentity + "\n   \n",
-     "Result: 1\nError: blank line, expected 9 fields\n", 1,
-     LineError(2, "blank line, expected 9 fields")},
-    {"line numbers count every line", "1,2\n" + kIdentity + "\n\n1 2 3\n",
-     "Error: 2 fields, expected 9\nResult: 1\nError: blank line, expected 9 fields\n"
-     "Error: 3 fields, expected 9\n",
-     1,
-     LineError(1, "2 fields, expected 9") + LineError(3, "blank line, expected 9 fields") +
-         LineError(4, "3 fields, expected 9")},
-    {"eight fields", "1,2,3,4,5,6,7,8\n" + kIdentity, "Error: 8 fields, expected 9\nResult: 1\n", 1,
-     LineError(1, "8 fields, expected 9")},
-    {"trailing separator", kIdentity + ",\n", "Error: 10 fields, expected 9\n", 1,
-     LineError(1, "10 fields, expected 9")},
-    {"runs of spaces separate", "  1 2   3 4 5 6 7 8 10  \n1 0 0 0 1 0 0 0 1\r\n",
-     "Result: -3\nResult: 1\n", 0, ""},
-    {"blanks around fields", " 1 , 2,3 ,4,5,6,7,8,  10 \r\n1 \t 0\t0\t0\t1\t0\t0\t0\t1 \n",
-     "Result: -3\nResult: 1\n", 0, ""},
-    {"one field, no separator", "12\n", "Error: 1 field, expected 9\n", 1,
-     LineError(1, "1 field, expected 9")},
-    {"blank inside a field", "1,2,3,4,5 6,6,7,8,10\n",
-     "Warning: row 2, column 2: " + kMalformed + "\n", 1,
-     "quobrix-cli: line 1, row 2, column 2: " + kMalformed + ": \"5 6\"\n"},
-    {"blank field is empty", "1, ,3,4,5,6,7,8,10\n",
-     "Warning: row 1, column 2: " WARNING_EMPTY "\n", 1,
-     "quobrix-cli: line 1, row 1, column 2: " WARNING_EMPTY "\n"},
-    {"commas side by side: an empty field", "1,,3,4,5,6,7,8,10\n",
-     "Warning: row 1, column 2: " WARNING_EMPTY "\n", 1,
-     "quobrix-cli: line 1, row 1, column 2: " WARNING_EMPTY "\n"},
-    {"every tab ends a field", "1\t\t3\t4\t5\t6\t7\t8\t10\n",
-     "Warning: row 1, column 2: " WARNING_EMPTY "\n", 1,
-     "quobrix-cli: line 1, row 1, column 2: " WARNING_EMPTY "\n"},
-    {"a tab makes spaces part of fields", "1 2 3 4 5 6 7 8\t10\n", "Error: 2 fields, expected 9\n",
-     1, LineError(1, "2 fields, expected 9")},
-    {"semicolons", "1;2;3;4;5;6;7;8;10\n", "Error: 1 field, expected 9" + kHint + "\n", 1,
-     LineError(1, "1 field, expected 9" + kHint)},
-    {"semicolons and decimal commas", "1,5;2,5;3,5\n", "Error: 4 fields, expected 9" + kHint + "\n",
-     1, LineError(1, "4 fields, expected 9" + kHint)},
-    {"UTF-8 mark", kMark + kIdentity + "\n", "Result: 1\n", 0, ""},
-    {"UTF-8 mark alone", kMark, "", 0, ""},
-    {"UTF-8 mark on a later line is text", kIdentity + "\n" + kMark + kIdentity,
-     "Result: 1\nWarning: row 1, column 1: " + kMalformed + "\n", 1,
-     "quobrix-cli: line 2, row 1, column 1: " + kMalformed + ": \"\\xEF\\xBB\\xBF1\"\n"},
-    {"characters outside ASCII", "\u22125,0,0,0,1,0,0,0,1\n1,0,0,0,\u00E9,0,0,0,1\n",
-     "Warning: row 1, column 1: " + kMalformed + "\nWarning: row 2, column 2: " + kMalformed + "\n",
-     1,
-     "quobrix-cli: line 1, row 1, column 1: " + kMalformed + ": \"\\xE2\\x88\\x925\"\n" +
-         "quobrix-cli: line 2, row 2, column 2: " + kMalformed + ": \"\\xC3\\xA9\"\n"},
-    {"a line of Ctrl+Z in a file is a line", "\x1A\n" + kIdentity,
-     "Error: 1 field, expected 9\nResult: 1\n", 1, LineError(1, "1 field, expected 9")},
-    {"NUL byte starting a field", "1,0,0,0,1,0," + std::string(1, '\0') + ",0,1\n",
-     "Warning: row 3, column 1: " + kMalformed + "\n", 1,
-     "quobrix-cli: line 1, row 3, column 1: " + kMalformed + ": \"\\x00\"\n"},
-    {"NUL byte after digits", "1,0,0,0,1,0,0,0,1" + std::string(1, '\0') + "\n",
-     "Warning: row 3, column 3: " + kMalformed + "\n", 1,
-     "quobrix-cli: line 1, row 3, column 3: " + kMalformed + ": \"1\\x00\"\n"},
-    {"field of 50 bytes shown cut", std::string(49, '2') + "x,0,0,0,1,0,0,0,1\n",
-     "Warning: row 1, column 1: " + kMalformed + "\n", 1,
-     "quobrix-cli: line 1, row 1, column 1: " + kMalformed + ": \"" + std::string(40, '2') +
-         "\"... (50 bytes)\n"},
-    {"field of a megabyte", kMegabyte + ",0,0,0,1,0,0,0,1\n" + kIdentity,
-     "Warning: row 1, column 1: " + kMalformed + "\nResult: 1\n", 1,
-     "quobrix-cli: line 1, row 1, column 1: " + kMalformed + ": \"" + std::string(40, '1') +
-         "\"... (over 259 bytes)\n"},
-    {"blanks of a megabyte inside a field", "1" + std::string(size_t{1} << 20, ' ') + "2,0\n",
-     "Error: 2 fields, expected 9\n", 1, LineError(1, "2 fields, expected 9")},
-    {"tenth field of a megabyte", kIdentity + "," + kMegabyte + "\n" + kIdentity,
-     "Error: 10 fields, expected 9\nResult: 1\n", 1, LineError(1, "10 fields, expected 9")},
-    {"megabyte of separators", std::string(size_t{1} << 20, ',') + "\n" + kIdentity,
-     "Error: 1048577 fields, expected 9\nResult: 1\n", 1,
-     LineError(1, "1048577 fields, expected 9")},
-};
-
-// Text as UTF-16 with its mark, from UTF-8 of characters up to U+FFFF.
-std::string Utf16(const std::string &utf8, bool bigEndian)
-{
-    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-    for (size_t i = 0; i < utf8.size();) {
-        auto byte = static_cast<unsigned char>(utf8[i]);
-        int extra = byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
-        unsigned unit = extra == 2 ? byte & 0x0Fu : extra == 1 ? byte & 0x1Fu : byte;
-        for (int k = 1; k <= extra; ++k)
-            unit =
-                unit << 6 | (static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]) & 0x3Fu);
-        i += static_cast<size_t>(extra) + 1;
-        char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
-        out += bigEndian ? std::string{high, low} : std::string{low, high};
-    }
-    return out;
-}
-
-void ExpectOutcome(const LineCase &c, const std::string &input, const std::string &how)
+void ExpectOutcome(const std::string &name, const std::string &input, const std::string &out,
+                   const std::string &err, int exit)
 {
     Outcome got = RunCli({}, input);
-    EXPECT_EQ(got.out, c.out) << c.name << how << ": input " << Shown(input);
-    EXPECT_EQ(got.exit, c.exit) << c.name << how << ": input " << Shown(input);
-    EXPECT_EQ(got.err, c.err) << c.name << how << ": input " << Shown(input);
+    EXPECT_EQ(got.out, out) << name << ": input " << Shown(input);
+    EXPECT_EQ(got.err, err) << name << ": input " << Shown(input);
+    EXPECT_EQ(got.exit, exit) << name << ": input " << Shown(input);
 }
 
-// Each case as its bytes, and as UTF-16 of either order, which reads the
-// same: line numbers, fields, and characters outside ASCII shown as their
-// UTF-8. (Inputs that begin with a UTF-8 mark read as a second mark in
-// UTF-16, which is text there as anywhere after the start.)
-TEST(Lines, EncodingsLineEndsSeparatorsAndBadLines)
+// The line table as one input through the program, in bytes, after a
+// UTF-8 mark, and in UTF-16 of either order with and without a mark; and
+// its lines that are no fault alone, which end with status 0.
+TEST(Lines, TheLineTableInEachEncoding)
 {
-    for (const LineCase &c : kLineCases) {
-        ExpectOutcome(c, c.input, "");
-        if (c.input.rfind(kMark, 0) == 0)
-            continue;
-        ExpectOutcome(c, Utf16(c.input, false), " (UTF-16 LE)");
-        ExpectOutcome(c, Utf16(c.input, true), " (UTF-16 BE)");
+    for (bool faults : {true, false}) {
+        auto keep = [&](const lines::LineCase &c) { return faults || !c.failed; };
+        lines::Joined bytes = lines::JoinLines(keep);
+        std::string name = faults ? "the line table" : "the lines that are no fault";
+        ExpectOutcome(name, bytes.input, bytes.out, bytes.err, bytes.exit);
+        ExpectOutcome(name + " after a UTF-8 mark", lines::kMark + bytes.input, bytes.out,
+                      bytes.err, bytes.exit);
+        lines::Joined text = lines::JoinLines(
+            [&](const lines::LineCase &c) { return keep(c) && lines::IsUtf8(c.line); });
+        for (bool bigEndian : {false, true})
+            for (bool mark : {true, false})
+                ExpectOutcome(name + (bigEndian ? " in UTF-16 BE" : " in UTF-16 LE") +
+                                  (mark ? "" : " without a mark"),
+                              lines::Utf16(text.input, bigEndian, mark), text.out, text.err,
+                              text.exit);
     }
+}
+
+// Where the start, the end or the line ends of the input matter: each
+// input through a program of its own.
+TEST(Lines, WholeInputs)
+{
+    for (const lines::InputCase &c : lines::InputCases())
+        ExpectOutcome(c.name, c.input, c.out, c.err, c.exit);
 }
 
 // A program that writes a line and waits for its answer gets it: the
-// answers go out before quobrix-cli waits for more input.
+// answers go out before quobrix-cli waits for more input, a short first
+// line too (its first bytes could begin a byte-order mark).
 TEST(Lines, EachAnswerComesBeforeTheNextLineIsSent)
 {
-    Fd toProgram[2], fromProgram[2];  // read end, write end
-    ASSERT_TRUE(MakePipe(&toProgram[0], &toProgram[1], true));
-    ASSERT_TRUE(MakePipe(&fromProgram[0], &fromProgram[1], false));
-    Process process;
-    bool started = StartProcess({}, toProgram[0], fromProgram[1], fromProgram[1], &process);
-    CloseFd(toProgram[0]);
-    CloseFd(fromProgram[1]);
-    if (started) {
-        const std::pair<std::string, std::string> exchanges[] = {
-            {kMinusThree + "\n", "Result: -3\n"},
-            {"1,2\r\n", "Error: 2 fields, expected 9\n"},
-            {kIdentity + "\r", "Result: 1\n"},
-            {"\n1 0 0 0 1 0 0 0 1\n", "Result: 1\n"},
-        };
-        for (const auto &[line, answer] : exchanges) {
-            EXPECT_TRUE(WriteBytes(toProgram[1], line)) << "sending " << Shown(line);
-            std::string got = ReadAnswer(fromProgram[0]);
-            // The error line's report on standard error shares the pipe.
-            if (got.rfind("quobrix-cli: line", 0) == 0)
-                got = ReadAnswer(fromProgram[0]);
-            EXPECT_EQ(got, answer) << "answer to " << Shown(line) << " before the next line";
+    using Exchanges = std::vector<std::pair<std::string, std::string>>;
+    const std::string identity = lines::kIdentity;
+    const Exchanges dialogs[] = {
+        {{lines::kMinusThree + "\n", "Result: -3\n"},
+         {"1,2\r\n", "Error: 2 fields, expected 9\n"},
+         {identity + "\r", "Result: 1\n"},
+         {"\n1 0 0 0 1 0 0 0 1\n", "Result: 1\n"}},
+        {{"\xFF\n", "Error: 1 field, expected 9\n"}, {identity + "\n", "Result: 1\n"}},
+        {{"\xEF\xBB\n", "Error: 1 field, expected 9\n"}, {identity + "\n", "Result: 1\n"}},
+        {{"\n", "\n"}, {"# x\r\n", "\n"}, {identity + "\n", "Result: 1\n"}},
+        {{"\r", "\n"}, {"\n" + identity + "\n", "Result: 1\n"}},
+    };
+    for (const Exchanges &exchanges : dialogs) {
+        Fd toProgram[2], fromProgram[2];  // read end, write end
+        ASSERT_TRUE(MakePipe(&toProgram[0], &toProgram[1], true));
+        ASSERT_TRUE(MakePipe(&fromProgram[0], &fromProgram[1], false));
+        Process process;
+        bool started = StartProcess({}, toProgram[0], fromProgram[1], fromProgram[1], &process);
+        CloseFd(toProgram[0]);
+        CloseFd(fromProgram[1]);
+        bool failed = false;
+        if (started) {
+            for (const auto &[line, answer] : exchanges) {
+                EXPECT_TRUE(WriteBytes(toProgram[1], line)) << "sending " << Shown(line);
+                std::string got = ReadAnswer(fromProgram[0]);
+                // An error line's report on standard error shares the pipe.
+                if (got.rfind("quobrix-cli: line", 0) == 0)
+                    got = ReadAnswer(fromProgram[0]);
+                failed = failed || got.rfind("Error", 0) == 0;
+                EXPECT_EQ(got, answer)
+                    << "answer to " << Shown(line) << " before the next line is sent";
+            }
         }
+        CloseFd(toProgram[1]);
+        if (started) {
+            EXPECT_EQ(WaitProcess(process), failed ? 1 : 0)
+                << "exit code after " << Shown(exchanges[0].first) << "...";
+        }
+        CloseFd(fromProgram[0]);
     }
-    CloseFd(toProgram[1]);
-    if (started) {
-        EXPECT_EQ(WaitProcess(process), 1) << "exit code after an error line";
-    }
-    CloseFd(fromProgram[0]);
 }
 
 TEST(Usage, ArgumentCountsHelpAndVersion)
@@ -703,10 +569,10 @@ TEST(Failures, UnwritableOutputUnreadableInputAndAReaderThatGoes)
     std::string in = TempPath("in"), err = TempPath("err");
     // More output than one buffer holds, so that it fails during the run
     // as well as at the final flush.
-    std::string lines;
+    std::string matrices;
     for (int i = 0; i < 20000; ++i)
-        lines += kIdentity + "\n";
-    WriteFile(in, lines);
+        matrices += lines::kIdentity + "\n";
+    WriteFile(in, matrices);
     for (const std::vector<std::string> &args :
          {std::vector<std::string>{},
           std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "10"}}) {

@@ -1,56 +1,115 @@
-// The line reader's console rule, which no console here can type (Wine's
-// drops a typed Ctrl+Z): with console set, a line of only Ctrl+Z ends the
-// input; otherwise, and in any other line, 0x1A is an ordinary byte.
-#include "lines.h"
+// The line format as a function of one line, and the line reader in reads
+// of every size: each case of the two tables gives its exact output,
+// standard error and exit status, in bytes and in UTF-16.
+#include "line_cases.h"
+#include "line_run.h"
 
 #include "shown.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fcntl.h>
 #include <string>
 #include <vector>
-
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace
 {
 
-// The first field of each line read from the bytes.
+using namespace lines;
+
+std::string Shown(const std::string &bytes)
+{
+    return ShownBytes(bytes, 60);
+}
+
+// Every case of the line table through the line format and the answer,
+// the line given whole and in pieces of each size up to 4 bytes.
+TEST(LineFormat, EachLineGivesItsAnswer)
+{
+    static Line line;
+    static Answer answer;
+    for (const LineCase &c : kLineCases) {
+        CutLine(&line, c.line.data(), c.line.size());
+        AnswerLine(&line, &answer);
+        EXPECT_EQ(answer.out, c.out) << c.name << ": line " << Shown(c.line);
+        EXPECT_EQ(answer.report, c.report) << c.name << ": line " << Shown(c.line);
+        EXPECT_EQ(answer.failed, c.failed) << c.name << ": line " << Shown(c.line);
+        if (c.line.size() > 4096)
+            continue;
+        for (size_t piece = 1; piece <= 4; ++piece) {
+            BeginLine(&line);
+            for (size_t at = 0; at < c.line.size(); at += piece)
+                CutBytes(&line, reinterpret_cast<const unsigned char *>(c.line.data()) + at,
+                         std::min(piece, c.line.size() - at));
+            EndLine(&line);
+            AnswerLine(&line, &answer);
+            EXPECT_EQ(answer.out + std::string(answer.report), c.out + c.report)
+                << c.name << ": pieces of " << piece << " bytes";
+        }
+    }
+}
+
+// The reads' sizes that the cases run with: one byte at a time up to seven,
+// and all at once.
+const std::vector<std::vector<size_t>> kReadSizes = {{1}, {2}, {3}, {5}, {7}, {1, 2}, {}};
+
+std::string SizesName(const std::vector<size_t> &sizes)
+{
+    std::string name = sizes.empty() ? "one read" : "reads of";
+    for (size_t size : sizes)
+        name += " " + std::to_string(size);
+    return name;
+}
+
+void ExpectRun(const std::string &name, const std::string &input, const std::string &out,
+               const std::string &err, int exit)
+{
+    for (const std::vector<size_t> &sizes : kReadSizes) {
+        Run run = RunLines(input, sizes);
+        std::string how = name + ", " + SizesName(sizes) + ": input " + Shown(input);
+        EXPECT_FALSE(run.runaway) << how;
+        EXPECT_EQ(run.out, out) << how;
+        EXPECT_EQ(run.err, err) << how;
+        EXPECT_EQ(run.exit, exit) << how;
+        // Each read that gave bytes, then the one that found the end.
+        if (sizes.size() == 1) {
+            EXPECT_EQ(run.reads, (input.size() + sizes[0] - 1) / sizes[0] + 1) << how;
+        }
+    }
+}
+
+TEST(LineReader, WholeInputsInReadsOfEverySize)
+{
+    for (const InputCase &c : InputCases())
+        ExpectRun(c.name, c.input, c.out, c.err, c.exit);
+}
+
+// The line table as one input, in bytes and in each UTF-16, through the
+// reader: line numbers, fields and characters outside ASCII the same.
+TEST(LineReader, TheLineTableInEachEncoding)
+{
+    auto small = [](const LineCase &c) { return c.line.size() <= 4096; };
+    Joined bytes = JoinLines(small);
+    ExpectRun("the line table", bytes.input, bytes.out, bytes.err, bytes.exit);
+    Joined text = JoinLines([&](const LineCase &c) { return small(c) && IsUtf8(c.line); });
+    ExpectRun("the line table in UTF-16 LE", Utf16(text.input, false), text.out, text.err,
+              text.exit);
+    ExpectRun("the line table in UTF-16 BE without a mark", Utf16(text.input, true, false),
+              text.out, text.err, text.exit);
+}
+
+// The first field of each line read, with console set or not.
 std::vector<std::string> FirstFields(const std::string &bytes, bool console)
 {
-    std::string path = "lines-test-" + std::to_string(console) + ".txt";
-    if (FILE *file = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-    }
-#ifdef _WIN32
-    int fd = _open(path.c_str(), _O_RDONLY | _O_BINARY);
-#else
-    int fd = open(path.c_str(), O_RDONLY);
-#endif
-    static LineReader reader;
-    static Line line;
-    reader = LineReader{};
-    reader.in = fd;
-    reader.console = console;
     std::vector<std::string> fields;
-    while (fd >= 0 && ReadLine(&reader, &line) == LineRead)
+    RunLines(bytes, {}, console, [&](const Line &line, const Answer &) {
         fields.push_back(line.fields->count > 0 ? line.fields->text[0] : "");
-#ifdef _WIN32
-    _close(fd);
-#else
-    close(fd);
-#endif
-    std::remove(path.c_str());
+    });
     return fields;
 }
 
+// The console rule, which no console here can type (Wine's drops a typed
+// Ctrl+Z): with console set, a line of only Ctrl+Z ends the input;
+// otherwise, and in any other line, 0x1A is an ordinary byte.
 TEST(LineReader, ALineOfCtrlZEndsConsoleInputOnly)
 {
     struct {
@@ -70,10 +129,11 @@ TEST(LineReader, ALineOfCtrlZEndsConsoleInputOnly)
           "1",
           "2"}},
         {"1,\x1A\n2\n", {"1", "2"}, {"1", "2"}},
+        {"\"\x1A\"\n2\n", {"\x1A", "2"}, {"\x1A", "2"}},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(FirstFields(c.input, true), c.console) << "console " << ShownBytes(c.input, 40);
-        EXPECT_EQ(FirstFields(c.input, false), c.file) << "file " << ShownBytes(c.input, 40);
+        EXPECT_EQ(FirstFields(c.input, true), c.console) << "console " << Shown(c.input);
+        EXPECT_EQ(FirstFields(c.input, false), c.file) << "file " << Shown(c.input);
     }
 }
 

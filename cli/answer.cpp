@@ -1,0 +1,279 @@
+#include "answer.h"
+
+#include <stdarg.h>
+#include <stdio.h>
+#include <string.h>
+
+#define WARNING_PREFIX "Warning: "
+
+static const char SEMICOLON_HINT[] = "; fields are separated by commas, tabs or spaces";
+static const char DECIMAL_POINT[] = "the decimal point is \".\"";
+static const char COMMA_SEPARATES[] = "; a comma separates fields, and ";
+
+/* Characters that a person cannot tell apart from a blank, a minus sign,
+   a digit or a point, named as the Unicode standard names them. */
+struct CharacterName {
+    unsigned code;
+    const char *name;
+};
+
+static const CharacterName kNames[] = {
+    {0x00A0, "NO-BREAK SPACE"},
+    {0x2007, "FIGURE SPACE"},
+    {0x2009, "THIN SPACE"},
+    {0x200B, "ZERO WIDTH SPACE"},
+    {0x202F, "NARROW NO-BREAK SPACE"},
+    {0x3000, "IDEOGRAPHIC SPACE"},
+    {0xFEFF, "ZERO WIDTH NO-BREAK SPACE (a byte-order mark)"},
+    {0x2010, "HYPHEN"},
+    {0x2011, "NON-BREAKING HYPHEN"},
+    {0x2013, "EN DASH"},
+    {0x2212, "MINUS SIGN"},
+    {0x2019, "RIGHT SINGLE QUOTATION MARK"},
+    {0x00B7, "MIDDLE DOT"},
+    {0xFF0B, "FULLWIDTH PLUS SIGN"},
+    {0xFF0C, "FULLWIDTH COMMA"},
+    {0xFF0D, "FULLWIDTH HYPHEN-MINUS"},
+    {0xFF0E, "FULLWIDTH FULL STOP"},
+};
+
+static const char *const kDigitNames[] = {"ZERO", "ONE", "TWO",   "THREE", "FOUR",
+                                          "FIVE", "SIX", "SEVEN", "EIGHT", "NINE"};
+
+/* A text being written into a fixed buffer; what does not fit is cut. */
+struct Text {
+    char *buffer;
+    size_t size;
+    size_t used;
+};
+
+static void Add(Text *text, const char *format, ...)
+{
+    if (text->used + 1 >= text->size)
+        return;
+    va_list arguments;
+    va_start(arguments, format);
+    int written = vsnprintf(text->buffer + text->used, text->size - text->used, format, arguments);
+    va_end(arguments);
+    if (written > 0)
+        text->used += (size_t)written;
+    if (text->used >= text->size)
+        text->used = text->size - 1;
+}
+
+bool AnswerEntries(ReadEntryText read, const void *context, char *out, EntryFault *fault)
+{
+    if (CalculateResultText(read, context, out, fault))
+        return true;
+    snprintf(out, ANSWER_SIZE, WARNING_PREFIX "row %d, column %d: %s",
+             fault->index / MATRIX_ORDER + 1, fault->index % MATRIX_ORDER + 1, fault->warning);
+    return false;
+}
+
+static int ReadLineField(int k, char *buffer, const void *context)
+{
+    const Fields *fields = (const Fields *)context;
+    int length = fields->length[k];
+    if (length <= ENTRY_TEXT_MAX)
+        memcpy(buffer, fields->text[k], (size_t)length + 1);
+    return length;
+}
+
+static bool InRange(unsigned char byte, unsigned char low, unsigned char high)
+{
+    return byte >= low && byte <= high;
+}
+
+/* The length of the UTF-8 character that bytes begin with, and its code
+   point; 0 for a byte that begins none within count bytes. */
+static size_t Utf8Character(const unsigned char *bytes, size_t count, unsigned *code)
+{
+    unsigned char lead = bytes[0];
+    if (lead < 0x80) {
+        *code = lead;
+        return 1;
+    }
+    size_t size = InRange(lead, 0xC2, 0xDF)   ? 2
+                  : InRange(lead, 0xE0, 0xEF) ? 3
+                  : InRange(lead, 0xF0, 0xF4) ? 4
+                                              : 0;
+    if (size == 0 || size > count)
+        return 0;
+    /* No overlong forms, surrogates or code points beyond U+10FFFF. */
+    unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+    unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+    if (!InRange(bytes[1], low, high))
+        return 0;
+    unsigned value = lead & (0x7Fu >> size);
+    for (size_t i = 1; i < size; ++i) {
+        if (!InRange(bytes[i], 0x80, 0xBF))
+            return 0;
+        value = value << 6 | (bytes[i] & 0x3Fu);
+    }
+    *code = value;
+    return size;
+}
+
+static bool IsHexDigit(unsigned char byte)
+{
+    return InRange(byte, '0', '9') || InRange(byte, 'A', 'F') || InRange(byte, 'a', 'f');
+}
+
+/* ": " and the bytes as a C string literal would show them, up to
+   SHOWN_TEXT_MAX of them: a UTF-8 character as \u or \U and its code
+   point, other bytes outside printable ASCII as \x (a hex digit after one
+   goes into a literal of its own, as C would otherwise read it as part of
+   the escape), then the length where the text is cut. kept bytes are
+   there of the text's length; capped: the length is only that it is over
+   ENTRY_TEXT_MAX. */
+static void ShowBytes(Text *text, const unsigned char *bytes, size_t kept,
+                      unsigned long long length, bool capped)
+{
+    Add(text, ": \"");
+    size_t i = 0;
+    while (i < kept) {
+        unsigned code;
+        size_t size = Utf8Character(bytes + i, kept - i, &code);
+        if (i + (size > 0 ? size : 1) > SHOWN_TEXT_MAX)
+            break;
+        unsigned char c = bytes[i];
+        i += size > 0 ? size : 1;
+        if (size > 1)
+            Add(text, code < 0x10000 ? "\\u%04X" : "\\U%08X", code);
+        else if (c == '"' || c == '\\')
+            Add(text, "\\%c", c);
+        else if (c == '\t' || c == '\r' || c == '\n')
+            Add(text, c == '\t' ? "\\t" : c == '\r' ? "\\r" : "\\n");
+        else if (c < 0x20 || c >= 0x7F)
+            Add(text,
+                i < kept && i < SHOWN_TEXT_MAX && IsHexDigit(bytes[i]) ? "\\x%02X\" \"" : "\\x%02X",
+                c);
+        else
+            Add(text, "%c", c);
+    }
+    Add(text, "\"");
+    if (capped)
+        Add(text, "... (over %d bytes)", ENTRY_TEXT_MAX);
+    else if (length > i)
+        Add(text, "... (%llu bytes)", length);
+}
+
+static const char *NameOf(unsigned code)
+{
+    for (const CharacterName &known : kNames)
+        if (known.code == code)
+            return known.name;
+    return NULL;
+}
+
+/* The character: printable ASCII as itself, any other valid UTF-8 by its
+   code point (and name, where it passes for another), else the byte. */
+static void NameCharacter(Text *text, const unsigned char *bytes, size_t count)
+{
+    unsigned code;
+    size_t size = Utf8Character(bytes, count, &code);
+    if (size == 0) {
+        Add(text, "byte 0x%02X", bytes[0]);
+        return;
+    }
+    if (code >= 0x20 && code < 0x7F) {
+        Add(text, code == '"' || code == '\\' ? "\"\\%c\"" : "\"%c\"", (char)code);
+        return;
+    }
+    Add(text, "U+%04X", code);
+    const char *name = NameOf(code);
+    if (code >= 0xFF10 && code <= 0xFF19)
+        Add(text, " FULLWIDTH DIGIT %s", kDigitNames[code - 0xFF10]);
+    else if (name != NULL)
+        Add(text, " %s", name);
+}
+
+/* Why the character at in the field is not accepted, where the rule is
+   not plain from the character itself. */
+static void Explain(Text *text, const Line *line, char c, int at)
+{
+    if ((c == 'e' || c == 'E') && at > 0)
+        Add(text, "; exponents are not accepted");
+    else if (c == ',')
+        Add(text, "; %s", DECIMAL_POINT);
+    else if (c == ';')
+        Add(text, "%s%s%s", SEMICOLON_HINT, line->decimalComma ? ", and " : "",
+            line->decimalComma ? DECIMAL_POINT : "");
+    else if (c == '.')
+        Add(text, at == 0 ? "; a point may not come first" : "; only one point is accepted");
+    else if (c == '-')
+        Add(text, "; a minus sign only at the start");
+}
+
+/* ", row R, column C: " and the warning, then the text at fault and the
+   first character the rules do not accept. */
+static void ReportEntry(Text *report, const Line *line, const EntryFault *fault, const char *out)
+{
+    Add(report, ", %s", out + sizeof WARNING_PREFIX - 1);
+    if (fault->check != Invalid)
+        return;
+    const char *field = line->fields->text[fault->index];
+    int length = line->fields->length[fault->index];
+    const unsigned char *bytes = (const unsigned char *)field;
+    size_t kept = (size_t)(length > ENTRY_TEXT_MAX ? ENTRY_TEXT_MAX : length);
+    ShowBytes(report, bytes, kept, (unsigned long long)length, length > ENTRY_TEXT_MAX);
+    if (length > ENTRY_TEXT_MAX)
+        return;
+    int at = FirstRejectedCharacter(field, length);
+    Add(report, " at character %d: ", at + 1);
+    NameCharacter(report, bytes + at, (size_t)(length - at));
+    Explain(report, line, field[at], at);
+}
+
+/* A wrong field count is likely to come from a semicolon or from decimal
+   commas beside other separators. */
+static void CountHint(Text *text, const Line *line)
+{
+    bool decimal = line->decimalComma && (line->otherSeparator || line->semicolon);
+    if (line->semicolon)
+        Add(text, "%s%s%s", SEMICOLON_HINT, decimal ? ", and " : "", decimal ? DECIMAL_POINT : "");
+    else if (decimal)
+        Add(text, "%s%s", COMMA_SEPARATES, DECIMAL_POINT);
+}
+
+/* A line that holds no nine fields: its problem on the output line, and
+   the line itself on standard error. */
+static void AnswerLineFault(const Line *line, Answer *answer)
+{
+    char problem[96];
+    if (line->shape == LineQuoteNotClosed)
+        snprintf(problem, sizeof problem, "no closing quote in field %llu", line->faultField);
+    else if (line->shape == LineTextAfterQuote)
+        snprintf(problem, sizeof problem, "text after the closing quote of field %llu",
+                 line->faultField);
+    else
+        snprintf(problem, sizeof problem, "%llu %s, expected %d", line->count,
+                 line->count == 1 ? "field" : "fields", MATRIX_ENTRIES);
+    Text out = {answer->out, sizeof answer->out, 0};
+    Text report = {answer->report, sizeof answer->report, 0};
+    Add(&out, "Error: %s", problem);
+    Add(&report, ": %s", problem);
+    size_t kept = line->length < SHOWN_LINE_KEPT ? (size_t)line->length : SHOWN_LINE_KEPT;
+    ShowBytes(&report, line->start, kept, line->length, false);
+    if (line->shape == LineFieldCount) {
+        CountHint(&out, line);
+        CountHint(&report, line);
+    }
+}
+
+void AnswerLine(const Line *line, Answer *answer)
+{
+    answer->out[0] = '\0';
+    answer->report[0] = '\0';
+    answer->failed = line->shape != LineSkipped;
+    if (line->shape == LineOfNine) {
+        EntryFault fault;
+        answer->failed = !AnswerEntries(ReadLineField, line->fields, answer->out, &fault);
+        if (answer->failed) {
+            Text report = {answer->report, sizeof answer->report, 0};
+            ReportEntry(&report, line, &fault, answer->out);
+        }
+    } else if (line->shape != LineSkipped) {
+        AnswerLineFault(line, answer);
+    }
+}
