@@ -1,5 +1,6 @@
 #include "entry.h"
 #include "lines.h"
+#include "numbers.h"
 #include "platform.h"
 #include "version.h"
 
@@ -103,9 +104,12 @@ static bool CloseOutput(void)
 static bool WriteOutcome(ReadEntryText read, const void *context, char *problem, EntryFault *fault)
 {
     char text[TEXT_BUFFER_SIZE];
-    if (CalculateResultText(read, context, text, fault)) {
-        fputs(text, stdout);
-        fputc('\n', stdout);
+    if (CalculateResultTextWith(&kQuickNumbers, read, context, text, fault)) {
+        /* One write for the line: Windows' C library empties the stream's
+           buffer at every fputc of a line end. */
+        size_t length = strlen(text);
+        text[length] = '\n';
+        fwrite(text, 1, length + 1, stdout);
         return true;
     }
     snprintf(problem, PROBLEM_SIZE, "row %d, column %d: %s", fault->index / MATRIX_ORDER + 1,
