@@ -5,7 +5,7 @@
 #   tools/deps.sh win32      cross builds (g++ and clang), Wine, virtual display, screenshots,
 #                            locales and fonts, release zip
 #   tools/deps.sh release    Debian package of quobrix-cli and its lintian check
-#   tools/deps.sh extra      reference arithmetic, fuzzing, benchmark
+#   tools/deps.sh extra      reference arithmetic, fuzzing, benchmarks and the peers of quobrix-cli
 set -euo pipefail
 
 packages=()
@@ -15,18 +15,22 @@ for group in "$@"; do
     host)
         # python3: the terminal test of quobrix-cli; mandoc and groff-base
         # lint its manual page.
+        # libfast-float-dev: quobrix-cli's decimal conversion, for every build.
         packages+=(cmake ninja-build g++ googletest libgtest-dev clang-format libmpfr-dev
-            libgmp-dev python3 mandoc groff-base)
+            libgmp-dev python3 mandoc groff-base libfast-float-dev)
         ;;
     win32)
         # locales: the Japanese and Russian settings of the end-to-end
         # tests; the IPA font draws Japanese and Latin text in screenshots.
         packages+=(cmake ninja-build g++-mingw-w64-i686 clang googletest wine wine32:i386 xvfb
-            x11-apps imagemagick locales fonts-ipafont-gothic zip unzip)
+            x11-apps imagemagick locales fonts-ipafont-gothic zip unzip libfast-float-dev)
         i386=yes
         ;;
     release) packages+=(dpkg-dev lintian) ;;
-    extra) packages+=(libmpfr-dev libgmp-dev clang libclang-rt-14-dev libbenchmark-dev time) ;;
+    # gawk and numpy: peers of quobrix-cli in its benchmark (mawk is
+    # always there).
+    extra) packages+=(libmpfr-dev libgmp-dev clang libclang-rt-14-dev libbenchmark-dev time gawk
+        python3-numpy) ;;
     *)
         echo "deps.sh: unknown group '$group'" >&2
         exit 2

@@ -100,7 +100,7 @@ void AddAround(std::vector<std::string> &texts, const std::string &exact)
 {
     texts.push_back(exact);
     size_t after = exact.find('.') == std::string::npos ? 0 : exact.size() - exact.find('.') - 1;
-    for (size_t extra : {1, 2, 5, 20, 60}) {
+    for (size_t extra : {1u, 2u, 5u, 20u, 60u}) {
         for (const std::string &near :
              {JustAbove(exact, after + extra), JustBelow(exact, after + extra)})
             if (near.size() <= ENTRY_TEXT_MAX)

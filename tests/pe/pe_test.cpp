@@ -188,12 +188,16 @@ TEST_F(ExeFile, ImportsOnlySystemDlls)
 // allowance is those bytes rounded up to the 512-byte file alignment.
 const size_t kCodeLimit = 64 * 1024;
 const size_t kIconAllowance = 3 * 1024;
+// The console program is not the dialog: its budget is its own, icon
+// included.
+const size_t kConsoleLimit = 128 * 1024;
 
-TEST_F(ExeFile, IsAtMost64KilobytesPlusTheIcon)
+TEST_F(ExeFile, IsWithinItsSizeBudget)
 {
-    EXPECT_LE(bytes_.size(), kCodeLimit + kIconAllowance)
-        << g_exePath << ": expected at most " << kCodeLimit + kIconAllowance << " bytes, seen "
-        << bytes_.size();
+    const size_t limit = g_console ? kConsoleLimit : kCodeLimit + kIconAllowance;
+    EXPECT_LE(bytes_.size(), limit)
+        << g_exePath << ": expected at most " << limit << " bytes, seen " << bytes_.size();
+    std::printf("%s: %zu bytes\n", g_exePath.c_str(), bytes_.size());
 }
 
 // ---------------------------------------------------------------------------
