@@ -139,8 +139,8 @@ int main(int argc, char **argv)
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     uint64_t mismatches = g_mismatches.load();
-    std::printf("%" PRIu64 " patterns, %" PRIu64 " mismatches, %u threads, %.0f s\n", kPatterns,
-                mismatches, threads, seconds);
+    std::printf("%" PRIu64 " patterns, %" PRIu64 " mismatches, %u threads, %.0f s (%s)\n",
+                kPatterns, mismatches, threads, seconds, toolchain.c_str());
     if (argc == 3 && mismatches == 0)
         std::printf("a new toolchain: add this line to %s\n%s\n", argv[2], toolchain.c_str());
     return mismatches == 0 ? 0 : 1;
