@@ -45,8 +45,7 @@ dir=build/cli/bench
 mkdir -p "$dir"
 
 # The peers' determinant, expanded along the first row, one %g line each.
-expansion='{ printf "%g\n", $1 * ($5 * $9 - $6 * $8) - $2 * ($4 * $9 - $6 * $7) +
-    $3 * ($4 * $8 - $5 * $7) }'
+expansion='{ printf "%g\n", $1*($5*$9 - $6*$8) - $2*($4*$9 - $6*$7) + $3*($4*$8 - $5*$7) }'
 numpy='import sys, numpy
 m = numpy.loadtxt(sys.stdin.buffer, delimiter=",", dtype=numpy.float32, ndmin=2)
 numpy.savetxt(sys.stdout.buffer, numpy.linalg.det(m.reshape(-1, 3, 3)), fmt="%g")'
@@ -69,7 +68,7 @@ command_of() {
     quobrix-cli) command=("${cli[@]}") ;;
     floor) command=("${floor[@]}") ;;
     mawk | gawk) command=("$1" -F, "$expansion") ;;
-    numpy) command=("$python" -c "$numpy") ;;
+    numpy) command=("$python" -W ignore -c "$numpy") ;;
     esac
 }
 

@@ -182,14 +182,15 @@ TEST_F(ExeFile, ImportsOnlySystemDlls)
                               << " bytes";
 }
 
-// The program's code within 64 KiB, plus its icon. The icon's images and
+// The dialog's code within 64 KiB, plus its icon. The icon's images and
 // group take 2,728 bytes, and added 2,560 to the file of each executable
 // from both compilers (slack in the resource section took the rest); its
 // allowance is those bytes rounded up to the 512-byte file alignment.
+// quobrix-cli.exe reads what other tools write and says what is wrong with
+// it, which the dialog never does: it has a budget of its own, its icon
+// included.
 const size_t kCodeLimit = 64 * 1024;
 const size_t kIconAllowance = 3 * 1024;
-// The console program is not the dialog: its budget is its own, icon
-// included.
 const size_t kConsoleLimit = 128 * 1024;
 
 TEST_F(ExeFile, IsWithinItsSizeBudget)
@@ -197,7 +198,7 @@ TEST_F(ExeFile, IsWithinItsSizeBudget)
     const size_t limit = g_console ? kConsoleLimit : kCodeLimit + kIconAllowance;
     EXPECT_LE(bytes_.size(), limit)
         << g_exePath << ": expected at most " << limit << " bytes, seen " << bytes_.size();
-    std::printf("%s: %zu bytes\n", g_exePath.c_str(), bytes_.size());
+    std::printf("%s: %zu bytes, at most %zu\n", g_exePath.c_str(), bytes_.size(), limit);
 }
 
 // ---------------------------------------------------------------------------
