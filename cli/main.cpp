@@ -105,8 +105,8 @@ static bool WriteOutcome(ReadEntryText read, const void *context, char *problem,
 {
     char text[TEXT_BUFFER_SIZE];
     if (CalculateResultTextWith(&kQuickNumbers, read, context, text, fault)) {
-        /* One write for the line: Windows' C library empties the stream's
-           buffer at every fputc of a line end. */
+        /* One write for the line: msvcrt as Wine has it empties a buffered
+           stream at every fputc of a line end. */
         size_t length = strlen(text);
         text[length] = '\n';
         fwrite(text, 1, length + 1, stdout);

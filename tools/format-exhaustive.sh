@@ -21,7 +21,7 @@ win32 | win32-clang)
     }
     build_tree "win32" "$preset" format_exhaustive
     export QUOBRIX_BUILD="build/$preset"
-    exec tools/wine.sh "build/$preset/tests/fidelity/format_exhaustive.exe" --cli
+    exec tests/fidelity/exhaustive.sh tools/wine.sh "build/$preset/tests/fidelity/format_exhaustive.exe"
     ;;
 *)
     echo "format-exhaustive.sh: unknown tree '$preset'" >&2

@@ -1,11 +1,12 @@
-// FormatResult on every one of the 2^32 single bit patterns, on all cores,
-// against one of
+// FormatResult on every one of the 2^32 single bit patterns against one of
 //   format_exhaustive --reference   the MPFR reference's text (Linux only)
-//   format_exhaustive --cli [FILE]  quobrix-cli's FormatResultQuickly;
-//                                   with FILE, only when FILE does not
-//                                   name this build's toolchain already
-// Run by tools/format-exhaustive.sh and, on Windows, by the test command
-// when the toolchain is new (the test suite checks a strided subset).
+//   format_exhaustive --cli         quobrix-cli's FormatResultQuickly
+// on all cores; with SLICE COUNT after either, only blocks SLICE, SLICE +
+// COUNT, ... on one thread, for COUNT processes side by side (one Wine
+// process spends its time in the locks of its C runtime when threads share
+// it). format_exhaustive --toolchain prints the compiler and the C runtime
+// it was built with. Run by tools/format-exhaustive.sh and, under Wine, by
+// tests/fidelity/exhaustive.sh (the test suite checks a strided subset).
 #ifdef QUOBRIX_REFERENCE
 #include "reference.h"
 #endif
@@ -18,8 +19,8 @@
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -32,6 +33,9 @@ constexpr uint64_t kPatterns = uint64_t{1} << 32;
 constexpr uint64_t kBlock = uint64_t{1} << 20;
 constexpr int kShown = 20;
 
+// Blocks of kBlock patterns: this process checks those from g_next on in
+// steps of g_step.
+uint64_t g_step = kBlock;
 std::atomic<uint64_t> g_next{0};
 std::atomic<uint64_t> g_mismatches{0};
 std::atomic<uint64_t> g_done{0};
@@ -54,7 +58,7 @@ void Work(const OtherText *other)
 {
     char want[TEXT_BUFFER_SIZE], got[TEXT_BUFFER_SIZE];
     for (;;) {
-        uint64_t begin = g_next.fetch_add(kBlock);
+        uint64_t begin = g_next.fetch_add(g_step);
         if (begin >= kPatterns)
             return;
         for (uint64_t p = begin; p < begin + kBlock; ++p) {
@@ -73,7 +77,7 @@ void Work(const OtherText *other)
             }
         }
         uint64_t done = g_done.fetch_add(kBlock) + kBlock;
-        if (done % (kPatterns / 16) == 0) {
+        if (g_step == kBlock && done % (kPatterns / 16) == 0) {
             std::lock_guard<std::mutex> lock(g_print);
             std::fprintf(stderr, "%3d%%\n", static_cast<int>(done * 100 / kPatterns));
         }
@@ -83,26 +87,25 @@ void Work(const OtherText *other)
 // The compiler and the C runtime that this program was built with.
 std::string Toolchain()
 {
+#if defined(__clang__)
+    std::string toolchain = "clang " __clang_version__;
+#elif defined(__GNUC__)
+    std::string toolchain = "g++ " + std::to_string(__GNUC__) + "." +
+                            std::to_string(__GNUC_MINOR__) + "." +
+                            std::to_string(__GNUC_PATCHLEVEL__) + " (" __VERSION__ ")";
+#else
     std::string toolchain = "compiler " __VERSION__;
+#endif
 #ifdef __MINGW64_VERSION_STR
     toolchain += ", MinGW-w64 " __MINGW64_VERSION_STR;
 #endif
     return toolchain;
 }
 
-bool Recorded(const char *path, const std::string &toolchain)
-{
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line))
-        if (line == toolchain)
-            return true;
-    return false;
-}
-
 int Usage()
 {
-    std::fprintf(stderr, "usage: format_exhaustive --reference | --cli [RECORD]\n");
+    std::fprintf(stderr, "usage: format_exhaustive --reference | --cli [SLICE COUNT]\n"
+                         "       format_exhaustive --toolchain\n");
     return 2;
 }
 
@@ -111,25 +114,33 @@ int Usage()
 int main(int argc, char **argv)
 {
     static const OtherText kQuick = {"FormatResultQuickly", FormatResultQuickly};
+    const std::string toolchain = Toolchain();
+    if (argc == 2 && std::strcmp(argv[1], "--toolchain") == 0) {
+        std::printf("%s\n", toolchain.c_str());
+        return 0;
+    }
     const OtherText *other = nullptr;
-    if (argc >= 2 && std::strcmp(argv[1], "--cli") == 0 && argc <= 3)
+    if (argc >= 2 && std::strcmp(argv[1], "--cli") == 0)
         other = &kQuick;
 #ifdef QUOBRIX_REFERENCE
     static const OtherText kReference = {"the reference", ReferenceText};
-    if (argc == 2 && std::strcmp(argv[1], "--reference") == 0)
+    if (argc >= 2 && std::strcmp(argv[1], "--reference") == 0)
         other = &kReference;
 #endif
-    if (other == nullptr)
-        return Usage();
-    const std::string toolchain = Toolchain();
-    if (argc == 3 && Recorded(argv[2], toolchain)) {
-        std::printf("%s: every pattern was checked with this toolchain (%s)\n", argv[2],
-                    toolchain.c_str());
-        return 0;
-    }
     unsigned threads = std::thread::hardware_concurrency();
     if (threads == 0)
         threads = 1;
+    if (argc == 4) {
+        const unsigned long slice = std::strtoul(argv[2], nullptr, 10);
+        const unsigned long count = std::strtoul(argv[3], nullptr, 10);
+        if (count == 0 || slice >= count || count > kPatterns / kBlock)
+            return Usage();
+        g_next = slice * kBlock;
+        g_step = count * kBlock;
+        threads = 1;
+    }
+    if (other == nullptr || (argc != 2 && argc != 4))
+        return Usage();
     auto start = std::chrono::steady_clock::now();
     std::vector<std::thread> pool;
     for (unsigned i = 0; i < threads; ++i)
@@ -138,10 +149,7 @@ int main(int argc, char **argv)
         t.join();
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    uint64_t mismatches = g_mismatches.load();
     std::printf("%" PRIu64 " patterns, %" PRIu64 " mismatches, %u threads, %.0f s (%s)\n",
-                kPatterns, mismatches, threads, seconds, toolchain.c_str());
-    if (argc == 3 && mismatches == 0)
-        std::printf("a new toolchain: add this line to %s\n%s\n", argv[2], toolchain.c_str());
-    return mismatches == 0 ? 0 : 1;
+                g_done.load(), g_mismatches.load(), threads, seconds, toolchain.c_str());
+    return g_mismatches.load() == 0 ? 0 : 1;
 }
