@@ -10,7 +10,7 @@ wine_runner="$1" program="$2" record="${3:-}"
 # packages that hold them (a new build of a package may change either).
 packages="$(dpkg-query -W -f '${Package} ${Version}, ' g++-mingw-w64-i686-posix clang-14 \
     mingw-w64-i686-dev 2>/dev/null)"
-toolchain="$("$wine_runner" "$program" --toolchain | tr -d '\r'); ${packages%, }"
+toolchain="$("$wine_runner" "$program" --toolchain | tr -d '\r' | sed 's/ *,/,/g'); ${packages%, }"
 if [ -n "$record" ] && grep -qxF -- "$toolchain" "$record"; then
     echo "every pattern was checked with this toolchain ($toolchain): $record"
     exit 0
