@@ -26,8 +26,6 @@ float ComputeDeterminant(const Matrix3 *m)
     return (float)(((double)a[0] * m1 - (double)a[3] * m2) + (double)a[6] * m3);
 }
 
-#define RESULT_PREFIX "Result: "
-
 /* C libraries disagree on the exponent: glibc and MinGW write at least two
    digits, the old Windows runtime three. Pad it to three so that every build
    shows the same text. */

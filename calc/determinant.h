@@ -13,6 +13,8 @@ struct Matrix3 {
 
 float ComputeDeterminant(const Matrix3 *m);
 
+#define RESULT_PREFIX "Result: "
+
 /* Writes "Result: %g" with a three-digit exponent, or "Result: inf",
    "Result: -inf" or "Result: nan". */
 void FormatResult(float det, char *buffer, size_t size);

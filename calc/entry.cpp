@@ -55,8 +55,8 @@ float ConvertEntry(const char *text)
     return (float)value;
 }
 
-static bool ReadMatrix(ReadEntryText read, const void *context, char *buffer, Matrix3 *matrix,
-                       EntryFault *fault)
+static bool ReadMatrix(const NumberTexts *numbers, ReadEntryText read, const void *context,
+                       char *buffer, Matrix3 *matrix, EntryFault *fault)
 {
     for (int k = 0; k < MATRIX_ENTRIES; ++k) {
         int length = read(k, buffer, context);
@@ -65,16 +65,30 @@ static bool ReadMatrix(ReadEntryText read, const void *context, char *buffer, Ma
             *fault = EntryFault{k, check, check == Empty ? WARNING_EMPTY : WARNING_MALFORMED};
             return false;
         }
-        matrix->e[k] = ConvertEntry(buffer);
+        matrix->e[k] = numbers->convert(buffer, length);
     }
     return true;
 }
 
-bool CalculateResultText(ReadEntryText read, const void *context, char *buffer, EntryFault *fault)
+bool CalculateResultTextWith(const NumberTexts *numbers, ReadEntryText read, const void *context,
+                             char *buffer, EntryFault *fault)
 {
     Matrix3 matrix;
-    if (!ReadMatrix(read, context, buffer, &matrix, fault))
+    if (!ReadMatrix(numbers, read, context, buffer, &matrix, fault))
         return false;
-    FormatResult(ComputeDeterminant(&matrix), buffer, TEXT_BUFFER_SIZE);
+    numbers->format(ComputeDeterminant(&matrix), buffer, TEXT_BUFFER_SIZE);
     return true;
+}
+
+/* strtod finds the end of the text itself. */
+static float ConvertEntryText(const char *text, int)
+{
+    return ConvertEntry(text);
+}
+
+static const NumberTexts kDialogNumbers = {ConvertEntryText, FormatResult};
+
+bool CalculateResultText(ReadEntryText read, const void *context, char *buffer, EntryFault *fault)
+{
+    return CalculateResultTextWith(&kDialogNumbers, read, context, buffer, fault);
 }

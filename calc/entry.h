@@ -45,11 +45,23 @@ struct EntryFault {
     const char *warning;
 };
 
+/* How a valid entry text of a length becomes its entry, and a determinant
+   its result text. The dialog's are ConvertEntry and FormatResult; another
+   pair must give the same bits and the same text for every input. */
+struct NumberTexts {
+    float (*convert)(const char *text, int length);
+    void (*format)(float det, char *buffer, size_t size);
+};
+
 /* Reads, checks and converts the entry texts in reading order, each one
    before the next is read, so that the first empty or malformed text is
    the one reported, whatever lies behind it. True with the result text in
    buffer when all of them gave an entry; otherwise false, with the first
    faulty text in fault. */
+bool CalculateResultTextWith(const NumberTexts *numbers, ReadEntryText read, const void *context,
+                             char *buffer, EntryFault *fault);
+
+/* The same with ConvertEntry and FormatResult, as the dialog calculates. */
 bool CalculateResultText(ReadEntryText read, const void *context, char *buffer, EntryFault *fault);
 
 #endif

@@ -1,5 +1,7 @@
 #include "answer.h"
 
+#include "numbers.h"
+
 #include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
@@ -63,7 +65,7 @@ static void Add(Text *text, const char *format, ...)
 
 bool AnswerEntries(ReadEntryText read, const void *context, char *out, EntryFault *fault)
 {
-    if (CalculateResultText(read, context, out, fault))
+    if (CalculateResultTextWith(&kQuickNumbers, read, context, out, fault))
         return true;
     snprintf(out, ANSWER_SIZE, WARNING_PREFIX "row %d, column %d: %s",
              fault->index / MATRIX_ORDER + 1, fault->index % MATRIX_ORDER + 1, fault->warning);

@@ -94,12 +94,22 @@ static bool CloseOutput(void)
 /* The output keeps one line per input line, in order; every line without
    a result is also named on standard error, with the cause. True unless
    the line counts against the exit status. */
+/* One write for the line and its end: msvcrt as Wine has it empties a
+   buffered stream at every fputc of a line end. */
+static void WriteAnswer(const char *out)
+{
+    char line[ANSWER_SIZE + 1];
+    size_t length = strlen(out);
+    memcpy(line, out, length);
+    line[length] = '\n';
+    fwrite(line, 1, length + 1, stdout);
+}
+
 static bool WriteLine(const Line *line, unsigned long long number)
 {
     static Answer answer;
     AnswerLine(line, &answer);
-    fputs(answer.out, stdout);
-    fputc('\n', stdout);
+    WriteAnswer(answer.out);
     if (answer.report[0] != '\0' && g_reportOnStderr)
         Print(stderr, PROGRAM ": line %llu%s\n", number, answer.report);
     return !answer.failed;
@@ -110,8 +120,7 @@ static int RunArguments(ArgumentText **texts)
     EntryFault fault;
     char out[ANSWER_SIZE];
     bool result = AnswerEntries(ReadArgument, texts, out, &fault);
-    fputs(out, stdout);
-    fputc('\n', stdout);
+    WriteAnswer(out);
     if (!CloseOutput())
         return EXIT_FAULT;
     return result ? EXIT_RESULTS : EXIT_FAULT;

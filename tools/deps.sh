@@ -9,7 +9,7 @@
 #   tools/deps.sh release-check
 #                            the release's check: lintian, a throwaway signing key, the
 #                            German and Turkish locales
-#   tools/deps.sh extra      reference arithmetic, fuzzing, benchmark
+#   tools/deps.sh extra      reference arithmetic, fuzzing, benchmarks and the peers of quobrix-cli
 #   tools/deps.sh --check GROUP...
 #                            installs nothing: names what is missing and exits 1
 #   tools/deps.sh --list GROUP...
@@ -31,26 +31,30 @@ for group in "$@"; do
     host)
         # python3: the terminal test of quobrix-cli; mandoc and groff-base
         # lint its manual page.
+        # libfast-float-dev: quobrix-cli's decimal conversion, for every build.
         packages+=(cmake ninja-build g++ googletest libgtest-dev clang-format libmpfr-dev
-            libgmp-dev python3 mandoc groff-base)
+            libgmp-dev python3 mandoc groff-base libfast-float-dev)
         ;;
     win32)
         # locales: the Japanese and Russian settings of the end-to-end
         # tests; the IPA font draws Japanese and Latin text in screenshots.
         packages+=(cmake ninja-build g++-mingw-w64-i686 clang googletest wine wine32:i386 xvfb
-            x11-apps imagemagick locales fonts-ipafont-gothic zip unzip)
+            x11-apps imagemagick locales fonts-ipafont-gothic zip unzip libfast-float-dev)
         i386=yes
         ;;
     release)
         # strace: the build is traced to name the packages it used.
         packages+=(cmake ninja-build g++-mingw-w64-i686 imagemagick zip g++ dpkg-dev debhelper
-            strace)
+            libfast-float-dev strace)
         ;;
     release-check)
         packages+=(lintian unzip gnupg locales)
         locales+=(de_DE.UTF-8 tr_TR.UTF-8)
         ;;
-    extra) packages+=(libmpfr-dev libgmp-dev clang libclang-rt-14-dev libbenchmark-dev time) ;;
+    # gawk and numpy: peers of quobrix-cli in its benchmark (mawk is
+    # always there).
+    extra) packages+=(libmpfr-dev libgmp-dev clang libclang-rt-14-dev libbenchmark-dev time gawk
+        python3-numpy) ;;
     *)
         echo "deps.sh: unknown group '$group'" >&2
         exit 2

@@ -31,6 +31,10 @@ tools/check-reproducible.sh build/win32-clang
 echo "== Release, made in three locales: in two clones of the commit and from its source tarball"
 tools/check-release.sh
 
+echo "== quobrix-cli's result text against FormatResult, every bit pattern"
+# In the optimised bench tree, on all cores.
+tools/format-exhaustive.sh --cli
+
 echo "== Fuzzing the calculation path and quobrix-cli's line path (bounded)"
 # The reference and cross-build checks ran above as CTest tests of the host
 # and Windows trees; this adds the two libFuzzer targets, side by side, for

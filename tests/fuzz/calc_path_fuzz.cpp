@@ -2,10 +2,12 @@
 // command drives it: nine field texts, each checked and converted, then the
 // determinant and the result text. The sanitizers catch any read past a
 // text (each lives in a heap block of exactly its own size); the checks
-// below catch a wrong verdict or a malformed result text.
+// below catch a wrong verdict or a malformed result text, and a value or
+// text of quobrix-cli's own conversions that differs from the dialog's.
 #include "determinant.h"
 #include "entry.h"
 #include "entry_model.h"
+#include "numbers.h"
 
 #include <cmath>
 #include <cstdint>
@@ -134,6 +136,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (std::isnan(value) || (!hasDigit && std::memcmp(&value, "\0\0\0\0", 4) != 0) ||
             (hasDigit && std::signbit(value) != (field[0] == '-')))
             Fail("field \"" + field + "\" converted to " + std::to_string(value));
+        // quobrix-cli's conversion reads the text without its zero byte.
+        float quick = ConvertEntryQuickly(bare.data(), length);
+        if (std::memcmp(&quick, &value, sizeof value) != 0)
+            Fail("field \"" + field + "\": ConvertEntryQuickly gives " + std::to_string(quick) +
+                 ", ConvertEntry " + std::to_string(value));
         matrix.e[k] = value;
     }
 
@@ -141,5 +148,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::vector<char> result(TEXT_BUFFER_SIZE);
     FormatResult(det, result.data(), result.size());
     CheckResultText(det, result.data());
+    std::vector<char> quick(TEXT_BUFFER_SIZE);
+    FormatResultQuickly(det, quick.data(), quick.size());
+    if (std::strcmp(quick.data(), result.data()) != 0)
+        Fail("FormatResultQuickly writes \"" + std::string(quick.data()) + "\", FormatResult \"" +
+             std::string(result.data()) + "\"");
     return 0;
 }
