@@ -1,5 +1,7 @@
 #include "fields.h"
 
+#include <string.h>
+
 static bool IsDigit(int c)
 {
     return c >= '0' && c <= '9';
@@ -205,10 +207,51 @@ void BeginLine(Line *line)
     line->otherSeparator = false;
 }
 
+/* How many of the count bytes Take would only append to the field being
+   read: inside a bare field of a line already cut at a separator, every
+   byte but a separator, a blank or a semicolon. */
+static size_t PlainRun(const Line *line, const unsigned char *bytes, size_t count)
+{
+    const Cut *cut = &line->separated;
+    if (!line->separator || line->commaAfterDigit || cut->phase != InBareField || cut->blanks > 0)
+        return 0;
+    size_t n = 0;
+    while (n < count && bytes[n] != ',' && bytes[n] != '\t' && bytes[n] != ' ' && bytes[n] != ';')
+        ++n;
+    return n;
+}
+
+/* Take for each of such a run, at once: most of a line's bytes are. */
+static void TakeRun(Line *line, const unsigned char *bytes, size_t n)
+{
+    for (size_t i = 0; i < n && line->length + i < SHOWN_LINE_KEPT; ++i)
+        line->start[line->length + i] = bytes[i];
+    line->length += n;
+    line->last = bytes[n - 1];
+    Cut *cut = &line->separated;
+    cut->filled = true;
+    Fields *fields = &cut->fields;
+    if (fields->count > MATRIX_ENTRIES)
+        return;
+    int *length = &fields->length[fields->count - 1];
+    size_t room = *length < ENTRY_TEXT_MAX ? (size_t)(ENTRY_TEXT_MAX - *length) : 0;
+    if (room > 0)
+        memcpy(&fields->text[fields->count - 1][*length], bytes, n < room ? n : room);
+    size_t grown = (size_t)*length + n;
+    *length = grown < ENTRY_TOO_LONG ? (int)grown : ENTRY_TOO_LONG;
+}
+
 void CutBytes(Line *line, const unsigned char *bytes, size_t count)
 {
-    for (size_t i = 0; i < count; ++i)
-        Take(line, bytes[i]);
+    for (size_t i = 0; i < count;) {
+        size_t run = PlainRun(line, bytes + i, count - i);
+        if (run > 0) {
+            TakeRun(line, bytes + i, run);
+            i += run;
+        } else {
+            Take(line, bytes[i++]);
+        }
+    }
 }
 
 /* The end of the line ends its last field; quotes still open are

@@ -1,6 +1,7 @@
 #include "lines.h"
 
 #include <errno.h>
+#include <string.h>
 
 #define CTRL_Z 0x1A
 
@@ -178,6 +179,16 @@ static bool IsCtrlZLine(const Line *line)
     return !line->separator && line->first == CTRL_Z && words->count == 1 && words->length[0] == 1;
 }
 
+/* Where the line that starts at text[at] ends within text[..end): at its
+   LF or CR, or at end. memchr is far quicker than a loop over the bytes. */
+static size_t LineStop(const unsigned char *text, size_t at, size_t end)
+{
+    const unsigned char *lf = (const unsigned char *)memchr(text + at, '\n', end - at);
+    size_t stop = lf != NULL ? (size_t)(lf - text) : end;
+    const unsigned char *cr = (const unsigned char *)memchr(text + at, '\r', stop - at);
+    return cr != NULL ? (size_t)(cr - text) : stop;
+}
+
 LineStatus ReadLine(LineReader *reader, Line *line)
 {
     BeginLine(line);
@@ -199,9 +210,7 @@ LineStatus ReadLine(LineReader *reader, Line *line)
                 continue;
             }
         }
-        size_t stop = at;
-        while (stop < reader->textEnd && text[stop] != '\n' && text[stop] != '\r')
-            ++stop;
+        size_t stop = LineStop(text, at, reader->textEnd);
         CutBytes(line, text + at, stop - at);
         started = started || stop > at;
         if (stop < reader->textEnd) {
