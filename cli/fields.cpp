@@ -7,21 +7,24 @@ static bool IsDigit(int c)
     return c >= '0' && c <= '9';
 }
 
-static void Append(Fields *fields, unsigned char byte)
+/* Appends n bytes to the last field: what fits is kept, the rest only
+   counted, up to ENTRY_TOO_LONG. */
+static void Append(Fields *fields, const unsigned char *bytes, size_t n)
 {
     if (fields->count > MATRIX_ENTRIES)
         return;
     int *length = &fields->length[fields->count - 1];
-    if (*length < ENTRY_TEXT_MAX)
-        fields->text[fields->count - 1][*length] = (char)byte;
-    if (*length < ENTRY_TOO_LONG)
-        ++*length;
+    size_t room = *length < ENTRY_TEXT_MAX ? (size_t)(ENTRY_TEXT_MAX - *length) : 0;
+    if (room > 0)
+        memcpy(&fields->text[fields->count - 1][*length], bytes, n < room ? n : room);
+    size_t grown = (size_t)*length + n;
+    *length = grown < ENTRY_TOO_LONG ? (int)grown : ENTRY_TOO_LONG;
 }
 
 static void Put(Cut *cut, unsigned char byte)
 {
     cut->filled = true;
-    Append(&cut->fields, byte);
+    Append(&cut->fields, &byte, 1);
 }
 
 /* Blanks inside a field are kept; the field is malformed then. More than
@@ -228,17 +231,8 @@ static void TakeRun(Line *line, const unsigned char *bytes, size_t n)
         line->start[line->length + i] = bytes[i];
     line->length += n;
     line->last = bytes[n - 1];
-    Cut *cut = &line->separated;
-    cut->filled = true;
-    Fields *fields = &cut->fields;
-    if (fields->count > MATRIX_ENTRIES)
-        return;
-    int *length = &fields->length[fields->count - 1];
-    size_t room = *length < ENTRY_TEXT_MAX ? (size_t)(ENTRY_TEXT_MAX - *length) : 0;
-    if (room > 0)
-        memcpy(&fields->text[fields->count - 1][*length], bytes, n < room ? n : room);
-    size_t grown = (size_t)*length + n;
-    *length = grown < ENTRY_TOO_LONG ? (int)grown : ENTRY_TOO_LONG;
+    line->separated.filled = true;
+    Append(&line->separated.fields, bytes, n);
 }
 
 void CutBytes(Line *line, const unsigned char *bytes, size_t count)
