@@ -16,18 +16,15 @@ static bool IsDecimalDigit(char c)
 int FirstRejectedCharacter(const char *text, int length)
 {
     int points = 0;
+    /* Digits first: nearly every character is one. */
     for (int i = 0; i < length; ++i) {
         char c = text[i];
-        if (c == '.') {
-            if (points > 0 || i == 0)
-                return i;
+        if (IsDecimalDigit(c))
+            continue;
+        if (c == '.' && points == 0 && i > 0)
             points = 1;
-        } else if (c == '-') {
-            if (i != 0)
-                return i;
-        } else if (!IsDecimalDigit(c)) {
+        else if (c != '-' || i != 0)
             return i;
-        }
     }
     return length;
 }

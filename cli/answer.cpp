@@ -72,11 +72,17 @@ bool AnswerEntries(ReadEntryText read, const void *context, char *out, EntryFaul
     return false;
 }
 
+#define SHORT_COPY 16
+
 static int ReadLineField(int k, char *buffer, const void *context)
 {
     const Fields *fields = (const Fields *)context;
     int length = fields->length[k];
-    if (length <= ENTRY_TEXT_MAX)
+    /* Most fields are shorter than a block of SHORT_COPY bytes, which is
+       copied without a call; both buffers hold more than that. */
+    if (length < SHORT_COPY)
+        memcpy(buffer, fields->text[k], SHORT_COPY);
+    else if (length <= ENTRY_TEXT_MAX)
         memcpy(buffer, fields->text[k], (size_t)length + 1);
     return length;
 }

@@ -1,5 +1,7 @@
 #include "fields.h"
 
+#include "words.h"
+
 #include <string.h>
 
 static bool IsDigit(int c)
@@ -286,9 +288,78 @@ void EndLine(Line *line)
     Terminate(line->separator ? &line->separated.fields : &line->spaced.fields);
 }
 
+/* A byte that Take only keeps in the field: anything but the separators,
+   blanks, quotes and semicolons. */
+static bool IsFieldText(unsigned char byte)
+{
+    switch (byte) {
+    case ',':
+    case '\t':
+    case ' ':
+    case '"':
+    case ';':
+        return false;
+    default:
+        return true;
+    }
+}
+
+/* Where the first byte from at on that is not field text lies, or count:
+   a word at a time while one fits. */
+static size_t FieldEnd(const unsigned char *bytes, size_t at, size_t count)
+{
+    for (; at + sizeof(Word) <= count; at += sizeof(Word)) {
+        Word word = LoadWord(bytes + at);
+        Word stops = BytesEqual(word, ',') | BytesEqual(word, '\t') | BytesEqual(word, ' ') |
+                     BytesEqual(word, '"') | BytesEqual(word, ';');
+        if (stops != 0)
+            return at + FirstMarked(stops);
+    }
+    while (at < count && IsFieldText(bytes[at]))
+        ++at;
+    return at;
+}
+
+/* Most lines are fields of such bytes between commas. Such a line is cut
+   at its commas at once, to what Take leaves byte by byte; false for any
+   other line, which Take must cut. */
+static bool CutPlainLine(Line *line, const unsigned char *bytes, size_t count)
+{
+    Fields *fields = &line->separated.fields;
+    size_t i = 0;
+    for (;;) {
+        size_t begin = i;
+        i = FieldEnd(bytes, i, count);
+        if (i < count && bytes[i] != ',')
+            return false;
+        if (i > begin) {
+            Append(fields, bytes + begin, i - begin);
+            if (fields->count > MATRIX_ENTRIES)
+                line->separated.lastFilled = fields->count;
+        }
+        if (i == count)
+            break;
+        if (i > 0 && IsDigit(bytes[i - 1]) && i + 1 < count && IsDigit(bytes[i + 1]))
+            line->decimalComma = true;
+        ++fields->count;
+        ++i;
+    }
+    if (fields->count == 1)
+        return false;
+    line->separator = true;
+    line->first = bytes[0];
+    memcpy(line->start, bytes, count < SHOWN_LINE_KEPT ? count : SHOWN_LINE_KEPT);
+    line->length = count;
+    return true;
+}
+
 void CutLine(Line *line, const char *bytes, size_t count)
 {
+    const unsigned char *text = (const unsigned char *)bytes;
     BeginLine(line);
-    CutBytes(line, (const unsigned char *)bytes, count);
+    if (!CutPlainLine(line, text, count)) {
+        BeginLine(line);
+        CutBytes(line, text, count);
+    }
     EndLine(line);
 }

@@ -1,7 +1,8 @@
 #include "lines.h"
 
+#include "words.h"
+
 #include <errno.h>
-#include <string.h>
 
 #define CTRL_Z 0x1A
 
@@ -180,18 +181,24 @@ static bool IsCtrlZLine(const Line *line)
 }
 
 /* Where the line that starts at text[at] ends within text[..end): at its
-   LF or CR, or at end. memchr is far quicker than a loop over the bytes. */
+   LF or CR, or at end. A word at a time while one fits. */
 static size_t LineStop(const unsigned char *text, size_t at, size_t end)
 {
-    const unsigned char *lf = (const unsigned char *)memchr(text + at, '\n', end - at);
-    size_t stop = lf != NULL ? (size_t)(lf - text) : end;
-    const unsigned char *cr = (const unsigned char *)memchr(text + at, '\r', stop - at);
-    return cr != NULL ? (size_t)(cr - text) : stop;
+    for (; at + sizeof(Word) <= end; at += sizeof(Word)) {
+        Word word = LoadWord(text + at);
+        Word ends = BytesEqual(word, '\n') | BytesEqual(word, '\r');
+        if (ends != 0)
+            return at + FirstMarked(ends);
+    }
+    while (at < end && text[at] != '\n' && text[at] != '\r')
+        ++at;
+    return at;
 }
 
+/* A line that lies whole in the text is cut at once, which is quicker;
+   one that a read splits is cut piece by piece. */
 LineStatus ReadLine(LineReader *reader, Line *line)
 {
-    BeginLine(line);
     bool started = false;
     for (;;) {
         if (reader->textNext == reader->textEnd) {
@@ -211,16 +218,24 @@ LineStatus ReadLine(LineReader *reader, Line *line)
             }
         }
         size_t stop = LineStop(text, at, reader->textEnd);
-        CutBytes(line, text + at, stop - at);
-        started = started || stop > at;
-        if (stop < reader->textEnd) {
+        bool ends = stop < reader->textEnd;
+        if (ends && !started) {
+            CutLine(line, (const char *)text + at, stop - at);
+        } else {
+            if (!started)
+                BeginLine(line);
+            started = true;
+            CutBytes(line, text + at, stop - at);
+        }
+        if (ends) {
             reader->afterCr = text[stop] == '\r';
             reader->textNext = stop + 1;
             break;
         }
         reader->textNext = stop;
     }
-    EndLine(line);
+    if (started)
+        EndLine(line);
     if (reader->console && IsCtrlZLine(line))
         return LineEnd;
     return LineRead;

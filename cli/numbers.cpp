@@ -8,8 +8,61 @@
 #include <stdint.h>
 #include <string.h>
 
+/* Up to 15 digits make a whole number below 2^53, and 10^15 is a double
+   too, so their quotient is the one rounding of the exact value that
+   strtod gives. */
+#define EXACT_DIGITS 15
+/* Digits that a 32-bit number holds, whatever they are. */
+#define DIGITS_IN_32_BITS 9
+
+static const double kExactPowersOfTen[EXACT_DIGITS + 1] = {
+    1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+};
+
+/* The digits of text[begin..end), at most DIGITS_IN_32_BITS, as a whole
+   number; a point among them is noted in point and skipped, without a
+   branch, as its place varies from text to text. */
+static int32_t WholeNumber(const char *text, int begin, int end, int *digits, int *point)
+{
+    int32_t number = 0;
+    *digits = end - begin;
+    for (int i = begin; i < end; ++i) {
+        bool isPoint = text[i] == '.';
+        number = isPoint ? number : number * 10 + (text[i] - '0');
+        *digits -= isPoint ? 1 : 0;
+        *point = isPoint ? i : *point;
+    }
+    return number;
+}
+
+/* The double of a text of at most EXACT_DIGITS digits; false for a longer
+   one. Two 32-bit halves, which 32-bit x86 adds up quicker than one 64-bit
+   number, make the whole number exactly. */
+static bool ConvertShortText(const char *text, int length, double *value)
+{
+    int start = text[0] == '-' ? 1 : 0;
+    if (length - start > EXACT_DIGITS + 1)
+        return false;
+    int split = length - start > DIGITS_IN_32_BITS ? start + DIGITS_IN_32_BITS : length;
+    int highDigits, lowDigits;
+    int point = length;
+    int32_t high = WholeNumber(text, start, split, &highDigits, &point);
+    int32_t low = WholeNumber(text, split, length, &lowDigits, &point);
+    if (highDigits + lowDigits > EXACT_DIGITS)
+        return false;
+    double whole = high * kExactPowersOfTen[lowDigits] + low;
+    int fraction = point < length ? length - 1 - point : 0;
+    double magnitude = whole / kExactPowersOfTen[fraction];
+    /* "-" and "-." hold no digits and are zero, as in ConvertEntry. */
+    *value = start == 1 && highDigits + lowDigits > 0 ? -magnitude : magnitude;
+    return true;
+}
+
 float ConvertEntryQuickly(const char *text, int length)
 {
+    double exact;
+    if (ConvertShortText(text, length, &exact))
+        return (float)exact;
     /* Correctly rounded to the nearest double, as strtod is, then to the
        nearest single: ConvertEntry's two roundings. The text has no
        exponent, and a value out of range is infinity, a subnormal or zero

@@ -8,10 +8,11 @@
 #           installed (tools/deps.sh extra installs them all).
 # Prints, for each program, the time per matrix of the fastest of REPS runs
 # (default 7; the fastest, as the machine may be shared), the largest
-# resident size, and each time as a multiple of quobrix-cli's. Without
-# --windows the `cli` tree's Linux build and floor; with it, the Windows
-# build of the tree named (default win32) under Wine, whose start is
-# included; the peers run on Linux in both cases.
+# resident size, each time as a multiple of quobrix-cli's, and quobrix-cli's
+# as a multiple of the floor's. Without --windows the `cli` tree's Linux
+# build and floor; with it, the Windows build of the tree named (default
+# win32) under Wine, whose start is included; the peers run on Linux in
+# both cases.
 #   tools/cli-bench.sh [--windows [win32 | win32-clang]] [REPS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -140,4 +141,7 @@ for n in "${sizes[@]}"; do
                 t / c
         }'
     done
+    floor=$(cut -d' ' -f1 "$dir/floor.runs" | sort -n | head -1)
+    awk -v n="$n" -v c="$best" -v f="$floor" \
+        'BEGIN { printf "%-9d quobrix-cli takes %.2f times the floor'"'"'s time\n", n, c / f }'
 done

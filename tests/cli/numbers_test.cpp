@@ -208,6 +208,30 @@ TEST(QuickConversion, SameBitsAsConvertEntryOnHardTexts)
     std::printf("%zu texts\n", texts.size());
 }
 
+// Texts of 1 to 17 digits, where the conversion is quickest and changes
+// its way after 15: every place of the point, with and without a minus, in
+// random digits, in nines and after a leading zero.
+TEST(QuickConversion, SameBitsAsConvertEntryOnShortTexts)
+{
+    fidelity::SplitMix64 rng{0x51A7E0C0FFEE0017ull};
+    int failures = 0;
+    for (size_t digits = 1; digits <= 17; ++digits) {
+        std::vector<std::string> shapes = {std::string(digits, '9'),
+                                           "0" + std::string(digits - 1, '7')};
+        for (int i = 0; i < 20; ++i)
+            shapes.push_back(Digits(rng, digits));
+        for (const std::string &shape : shapes) {
+            for (size_t point = 0; point <= digits; ++point) {
+                std::string text =
+                    point == 0 ? shape : shape.substr(0, point) + "." + shape.substr(point);
+                SameEntry(text, failures);
+                SameEntry("-" + text, failures);
+            }
+        }
+    }
+    EXPECT_EQ(failures, 0) << "short texts that convert otherwise";
+}
+
 // One pattern through both formatters; false on a difference.
 bool SameText(uint32_t bits, int &failures)
 {

@@ -1,0 +1,39 @@
+#ifndef QUOBRIX_WORDS_H
+#define QUOBRIX_WORDS_H
+
+#include <stddef.h>
+#include <string.h>
+
+/* Bytes looked at a word at a time: eight on 64-bit x86, four on 32-bit.
+   x86 is little-endian, so the first byte in memory is the word's lowest. */
+typedef size_t Word;
+
+#define WORD_ONES ((Word)-1 / 0xFF)
+#define WORD_HIGHS (WORD_ONES * 0x80)
+
+static inline Word LoadWord(const unsigned char *bytes)
+{
+    Word word;
+    memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+/* The high bit of every byte of the word that equals byte, and perhaps of
+   some after such a byte (the subtraction borrows there), so the lowest
+   bit set marks the first that equals it, and the lowest of several such
+   masks ORed together the first that equals any. */
+static inline Word BytesEqual(Word word, unsigned char byte)
+{
+    Word x = word ^ (WORD_ONES * byte);
+    return (x - WORD_ONES) & ~x & WORD_HIGHS;
+}
+
+/* The place in the word of the first byte that a mask of them marks. */
+static inline size_t FirstMarked(Word marks)
+{
+    int zeros =
+        sizeof marks > sizeof(unsigned) ? __builtin_ctzll(marks) : __builtin_ctz((unsigned)marks);
+    return (size_t)zeros / 8;
+}
+
+#endif
