@@ -141,7 +141,7 @@ for n in "${sizes[@]}"; do
                 t / c
         }'
     done
-    floor=$(cut -d' ' -f1 "$dir/floor.runs" | sort -n | head -1)
-    awk -v n="$n" -v c="$best" -v f="$floor" \
+    floor_time=$(cut -d' ' -f1 "$dir/floor.runs" | sort -n | head -1)
+    awk -v n="$n" -v c="$best" -v f="$floor_time" \
         'BEGIN { printf "%-9d quobrix-cli takes %.2f times the floor'"'"'s time\n", n, c / f }'
 done
