@@ -288,48 +288,24 @@ void EndLine(Line *line)
     Terminate(line->separator ? &line->separated.fields : &line->spaced.fields);
 }
 
-/* A byte that Take only keeps in the field: anything but the separators,
-   blanks, quotes and semicolons. */
-static bool IsFieldText(unsigned char byte)
+/* Marks the bytes of a word that Take does more with than keep in the
+   field: the separators, blanks, quotes and semicolons. */
+static Word FieldStops(Word word)
 {
-    switch (byte) {
-    case ',':
-    case '\t':
-    case ' ':
-    case '"':
-    case ';':
-        return false;
-    default:
-        return true;
-    }
+    return BytesEqual(word, ',') | BytesEqual(word, '\t') | BytesEqual(word, ' ') |
+           BytesEqual(word, '"') | BytesEqual(word, ';');
 }
 
-/* Where the first byte from at on that is not field text lies, or count:
-   a word at a time while one fits. */
-static size_t FieldEnd(const unsigned char *bytes, size_t at, size_t count)
-{
-    for (; at + sizeof(Word) <= count; at += sizeof(Word)) {
-        Word word = LoadWord(bytes + at);
-        Word stops = BytesEqual(word, ',') | BytesEqual(word, '\t') | BytesEqual(word, ' ') |
-                     BytesEqual(word, '"') | BytesEqual(word, ';');
-        if (stops != 0)
-            return at + FirstMarked(stops);
-    }
-    while (at < count && IsFieldText(bytes[at]))
-        ++at;
-    return at;
-}
-
-/* Most lines are fields of such bytes between commas. Such a line is cut
-   at its commas at once, to what Take leaves byte by byte; false for any
-   other line, which Take must cut. */
+/* Most lines are fields without those bytes, between commas. Such a line
+   is cut at its commas at once, to what Take leaves byte by byte; false
+   for any other line, which Take must cut. */
 static bool CutPlainLine(Line *line, const unsigned char *bytes, size_t count)
 {
     Fields *fields = &line->separated.fields;
     size_t i = 0;
     for (;;) {
         size_t begin = i;
-        i = FieldEnd(bytes, i, count);
+        i = FindMarked(bytes, i, count, FieldStops);
         if (i < count && bytes[i] != ',')
             return false;
         if (i > begin) {

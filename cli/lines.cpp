@@ -180,19 +180,10 @@ static bool IsCtrlZLine(const Line *line)
     return !line->separator && line->first == CTRL_Z && words->count == 1 && words->length[0] == 1;
 }
 
-/* Where the line that starts at text[at] ends within text[..end): at its
-   LF or CR, or at end. A word at a time while one fits. */
-static size_t LineStop(const unsigned char *text, size_t at, size_t end)
+/* Marks the bytes of a word that end a line: LF and CR. */
+static Word LineEnds(Word word)
 {
-    for (; at + sizeof(Word) <= end; at += sizeof(Word)) {
-        Word word = LoadWord(text + at);
-        Word ends = BytesEqual(word, '\n') | BytesEqual(word, '\r');
-        if (ends != 0)
-            return at + FirstMarked(ends);
-    }
-    while (at < end && text[at] != '\n' && text[at] != '\r')
-        ++at;
-    return at;
+    return BytesEqual(word, '\n') | BytesEqual(word, '\r');
 }
 
 /* A line that lies whole in the text is cut at once, which is quicker;
@@ -217,7 +208,7 @@ LineStatus ReadLine(LineReader *reader, Line *line)
                 continue;
             }
         }
-        size_t stop = LineStop(text, at, reader->textEnd);
+        size_t stop = FindMarked(text, at, reader->textEnd, LineEnds);
         bool ends = stop < reader->textEnd;
         if (ends && !started) {
             CutLine(line, (const char *)text + at, stop - at);

@@ -11,10 +11,17 @@ typedef size_t Word;
 #define WORD_ONES ((Word)-1 / 0xFF)
 #define WORD_HIGHS (WORD_ONES * 0x80)
 
-static inline Word LoadWord(const unsigned char *bytes)
+/* The count bytes there, up to a word's worth, as a word; bytes past
+   them are zero. A whole word is copied without a call, and so are the
+   few bytes at an end. */
+static inline Word LoadWord(const unsigned char *bytes, size_t count)
 {
-    Word word;
-    memcpy(&word, bytes, sizeof word);
+    Word word = 0;
+    if (count >= sizeof word)
+        memcpy(&word, bytes, sizeof word);
+    else
+        for (size_t i = 0; i < count; ++i)
+            word |= (Word)bytes[i] << (8 * i);
     return word;
 }
 
@@ -34,6 +41,20 @@ static inline size_t FirstMarked(Word marks)
     int zeros =
         sizeof marks > sizeof(unsigned) ? __builtin_ctzll(marks) : __builtin_ctz((unsigned)marks);
     return (size_t)zeros / 8;
+}
+
+/* Where the first byte that marks finds lies in bytes[at..end), or end:
+   marks gives a mask as BytesEqual does, of bytes other than zero, which
+   stands for the bytes past end. */
+static inline size_t FindMarked(const unsigned char *bytes, size_t at, size_t end,
+                                Word (*marks)(Word))
+{
+    for (; at < end; at += sizeof(Word)) {
+        Word found = marks(LoadWord(bytes + at, end - at));
+        if (found != 0)
+            return at + FirstMarked(found);
+    }
+    return end;
 }
 
 #endif
