@@ -8,7 +8,7 @@
    x86 is little-endian, so the first byte in memory is the word's lowest. */
 typedef size_t Word;
 
-#define WORD_ONES ((Word)-1 / 0xFF)
+#define WORD_ONES (~(Word)0 / 0xFF)
 #define WORD_HIGHS (WORD_ONES * 0x80)
 
 /* The count bytes there, up to a word's worth, as a word; bytes past

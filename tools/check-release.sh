@@ -81,11 +81,23 @@ grep -q "(.*, the commit's time)" "$work/fresh.log" || fail "release.sh did not 
 # and those the trace found (binutils' strip, the awk, the compression
 # library of dpkg, the C++ library's symbols), and the environment.
 info="$a/$name.buildinfo"
-fields="Format Source Binary Architecture Version Checksums-Md5 Checksums-Sha1 Checksums-Sha256"
-fields="$fields Build-Origin Build-Architecture Build-Date Build-Tainted-By"
-fields="$fields Installed-Build-Depends Environment"
-[ "$(sed -n 's/^\([A-Za-z0-9-]*\):.*/\1/p' "$info" | tr '\n' ' ')" = "$fields " ] ||
-    fail "the buildinfo has the fields $(sed -n 's/^\([A-Za-z0-9-]*\):.*/\1/p' "$info" | tr '\n' ' ')"
+# The fields of deb-buildinfo(5) in its order: those it requires (and the
+# Environment, which the rebuild needs) must be there, the others may be.
+order="Format Source Binary Architecture Version Binary-Only-Changes Checksums-Md5 Checksums-Sha1"
+order="$order Checksums-Sha256 Build-Origin Build-Architecture Build-Date Build-Kernel-Version"
+order="$order Build-Path Build-Tainted-By Installed-Build-Depends Environment"
+required="Format Source Binary Architecture Version Checksums-Md5 Checksums-Sha1 Checksums-Sha256"
+required="$required Build-Architecture Installed-Build-Depends Environment"
+present=" $(sed -n 's/^\([A-Za-z0-9-]*\):.*/\1/p' "$info" | tr '\n' ' ')"
+known=" "
+for f in $order; do
+    if [[ "$present" == *" $f "* ]]; then known="$known$f "; fi
+done
+[ "$present" = "$known" ] ||
+    fail "the buildinfo's fields,$present, are not those of deb-buildinfo(5) in its order"
+for f in $required; do
+    [[ "$present" == *" $f "* ]] || fail "the buildinfo has no $f field"
+done
 grep -qx "Version: $version" "$info" || fail "the buildinfo is not of version $version"
 grep -qx "Binary: quobrix-cli" "$info" || fail "the buildinfo does not name the package quobrix-cli"
 sums="$(sed -n '/^Checksums-Sha256:/,/^[A-Z]/s/^ \([0-9a-f]*\) [0-9]* \(.*\)/\1  \2/p' "$info" | sort)"

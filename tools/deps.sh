@@ -10,6 +10,9 @@
 #                            the release's check: lintian, a throwaway signing key, the
 #                            German and Turkish locales
 #   tools/deps.sh extra      reference arithmetic, fuzzing, benchmarks and the peers of quobrix-cli
+#   tools/deps.sh test       every group above: what the test command needs, installed at its
+#                            start in one step
+#   tools/deps.sh root       what tools/debian-root.sh makes a clean root with
 #   tools/deps.sh --check GROUP...
 #                            installs nothing: names what is missing and exits 1
 #   tools/deps.sh --list GROUP...
@@ -26,7 +29,15 @@ esac
 packages=()
 locales=()
 i386=no
+groups=()
 for group in "$@"; do
+    if [ "$group" = test ]; then
+        groups+=(host win32 release release-check extra)
+    else
+        groups+=("$group")
+    fi
+done
+for group in "${groups[@]}"; do
     case "$group" in
     host)
         # python3: the terminal test of quobrix-cli; mandoc and groff-base
@@ -53,8 +64,9 @@ for group in "$@"; do
         ;;
     # gawk and numpy: peers of quobrix-cli in its benchmark (mawk is
     # always there).
-    extra) packages+=(libmpfr-dev libgmp-dev clang libclang-rt-14-dev libbenchmark-dev time gawk
+    extra) packages+=(libmpfr-dev libgmp-dev clang libclang-rt-dev libbenchmark-dev time gawk
         python3-numpy) ;;
+    root) packages+=(debootstrap) ;;
     *)
         echo "deps.sh: unknown group '$group'" >&2
         exit 2
@@ -92,14 +104,39 @@ if [ "$(id -u)" -ne 0 ]; then
     }
     sudo=sudo
 fi
+# An automatic update often holds dpkg's or apt's lock on a machine that has
+# just started. apt-get waits for dpkg's lock itself (DPkg::Lock::Timeout);
+# the lock of the package lists it does not wait for, so a command that
+# found a lock held is tried again, for as long as apt-get waits.
+lock_wait=600
+apt_get() {
+    local deadline=$((SECONDS + lock_wait)) output status said=no
+    while :; do
+        status=0
+        output="$(DEBIAN_FRONTEND=noninteractive $sudo "$@" 2>&1)" || status=$?
+        if [ "$status" -eq 0 ] || ! grep -q 'Could not get lock' <<<"$output" ||
+            [ "$SECONDS" -ge "$deadline" ]; then
+            break
+        fi
+        if [ "$said" = no ]; then
+            echo "deps.sh: waiting up to $lock_wait s for the package system's lock:" \
+                "$(grep -m1 'Could not get lock' <<<"$output")"
+            said=yes
+        fi
+        sleep 2
+    done
+    [ "$status" -eq 0 ] || printf '%s\n' "$output" >&2
+    return "$status"
+}
+apt_options=(-o "DPkg::Lock::Timeout=$lock_wait" -y -qq)
 if [ "$i386" = yes ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
-    $sudo dpkg --add-architecture i386
+    apt_get dpkg --add-architecture i386
 fi
 if [ ${#missing[@]} -gt 0 ]; then
+    read -r -a missing <<<"$(printf '%s\n' "${missing[@]}" | sort -u | tr '\n' ' ')"
     echo "Installing missing Debian packages: ${missing[*]}"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq \
-        "${missing[@]}" >/dev/null
+    apt_get apt-get "${apt_options[@]}" update
+    apt_get apt-get "${apt_options[@]}" install "${missing[@]}"
 fi
 for l in "${missing_locales[@]}"; do
     echo "Generating the locale $l"

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tools/deps.sh host win32
+tools/deps.sh test
 
 echo "== docs"
 tools/check-docs.sh

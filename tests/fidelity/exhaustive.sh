@@ -7,9 +7,13 @@
 set -uo pipefail
 wine_runner="$1" program="$2" record="${3:-}"
 # The compiler and runtime as the program names them, and the Debian
-# packages that hold them (a new build of a package may change either).
-packages="$(dpkg-query -W -f '${Package} ${Version}, ' g++-mingw-w64-i686-posix clang-14 \
-    mingw-w64-i686-dev 2>/dev/null)"
+# packages that hold them (a new build of a package may change either): the
+# owners of both compilers and of the runtime's headers, whatever versions
+# their names carry.
+owners="$(dpkg-query -S "$(realpath "$(command -v i686-w64-mingw32-g++-posix)")" \
+    "$(realpath "$(command -v clang++)")" /usr/i686-w64-mingw32/include/_mingw.h |
+    sed 's/: .*//' | LC_ALL=C sort -u)"
+packages="$(dpkg-query -W -f '${Package} ${Version}, ' $owners)"
 toolchain="$("$wine_runner" "$program" --toolchain | tr -d '\r' | sed 's/ *,/,/g'); ${packages%, }"
 if [ -n "$record" ] && grep -qxF -- "$toolchain" "$record"; then
     echo "every pattern was checked with this toolchain ($toolchain): $record"

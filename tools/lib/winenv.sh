@@ -86,6 +86,27 @@ wine_prefix() {
     once_per_prefix "$WINEPREFIX" copy_template_prefix
 }
 
+# Starts this prefix's server unless one runs, with none of this script's
+# output: the server, and the services that the first program of a server
+# starts, inherit the standard output and error of whoever starts them and
+# hold them open while they run, so that a test whose program ended would
+# still wait for another test's. Debian's Wine starts its server to end as
+# soon as its last program does, which may be just as the next one
+# connects ("Connection reset by peer"); this one stays until stop_wine,
+# or LINGER seconds after its last program when given.
+#   start_wine_server [LINGER]
+start_wine_server() {
+    wine_prefix
+    (
+        flock 9
+        # Status 2: a server runs already. Neither it nor the services keep
+        # the lock.
+        if setsid wineserver "-p${1:-}" </dev/null >/dev/null 2>&1 9>&-; then
+            timeout 120 wine cmd /c exit </dev/null >/dev/null 2>&1 9>&-
+        fi
+    ) 9>"$WINEPREFIX.lock"
+}
+
 # Ends this prefix's server and removes the prefix: for a prefix that holds
 # nothing of a run's own once the run is over.
 remove_prefix() {
