@@ -77,7 +77,13 @@ if [ ! -f "$base" ]; then
 fi
 
 root="$(mktemp -d "/var/tmp/quobrix-$release.XXXXXX")"
+inside=""
 cleanup() {
+    # The namespaces' first process: ending it ends every other one there.
+    if [ -n "$inside" ]; then
+        kill -KILL "$inside" 2>/dev/null || true
+        wait "$inside" 2>/dev/null || true
+    fi
     if [ "$keep" = yes ]; then
         echo "debian-root: the root is kept in $root"
     else
@@ -85,6 +91,9 @@ cleanup() {
     fi
 }
 trap cleanup EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 tar -C "$root" -xf "$base"
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
 mkdir -p "$root/src"
@@ -93,7 +102,7 @@ mkdir -p "$root/src"
 # it and its processes are killed when the command ends.
 src="$(pwd)"
 command=("$@")
-unshare --mount --pid --fork --propagation private bash -euo pipefail -c '
+unshare --mount --pid --fork --kill-child --propagation private bash -euo pipefail -c '
     root="$1" src="$2" debs="$3" lists="$4" groups="$5"
     shift 5
     mount -t proc proc "$root/proc"
@@ -112,4 +121,10 @@ unshare --mount --pid --fork --propagation private bash -euo pipefail -c '
     in_root sh -c "cd /src && apt-get -qq update && apt-get install -y -qq git >/dev/null &&
         git config --global --add safe.directory /src && tools/deps.sh $groups"
     in_root sh -c "cd /src && exec \"\$@\"" sh "$@"
-' debian-root "$root" "$src" "$debs" "$lists" "$groups" "${command[@]}"
+' debian-root "$root" "$src" "$debs" "$lists" "$groups" "${command[@]}" &
+# In the background, so that a signal to this script is acted on at once.
+inside=$!
+status=0
+wait "$inside" || status=$?
+inside=""
+exit "$status"
