@@ -12,6 +12,18 @@
 namespace e2e
 {
 
+namespace
+{
+
+// The driver sees the screen as the user does, in the pixels of the
+// setting's DPI. Quobrix.exe declares no DPI awareness, so a platform that
+// virtualises DPI (Windows; Wine from 10 on) gives it 96 DPI and a screen of
+// that size and scales its window up: the driver reads and clicks that
+// window where it is drawn.
+[[maybe_unused]] const BOOL g_dpi_aware = SetProcessDPIAware();
+
+}  // namespace
+
 std::string QuobrixPath()
 {
     return Environment("QUOBRIX_PROGRAM");
