@@ -7,6 +7,7 @@
 #include <psapi.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 namespace e2e
@@ -23,6 +24,57 @@ namespace
 [[maybe_unused]] const BOOL g_dpi_aware = SetProcessDPIAware();
 
 }  // namespace
+
+namespace
+{
+
+ProgramView RunDpiProbe()
+{
+    char path[MAX_PATH];
+    const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string exe(path, n);
+    exe = exe.substr(0, exe.find_last_of('\\') + 1) + "dpi_probe.exe";
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE read = nullptr, write = nullptr;
+    ProgramView view;
+    if (!CreatePipe(&read, &write, &inherit, 0))
+        return view;
+    SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = write;
+    startup.hStdError = write;
+    PROCESS_INFORMATION info{};
+    std::string line = "\"" + exe + "\"";
+    const BOOL started = CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, TRUE, 0,
+                                        nullptr, nullptr, &startup, &info);
+    CloseHandle(write);
+    std::string output;
+    char buffer[256];
+    DWORD got = 0;
+    while (started && ReadFile(read, buffer, sizeof buffer, &got, nullptr) && got > 0)
+        output.append(buffer, got);
+    CloseHandle(read);
+    if (started) {
+        WaitForSingleObject(info.hProcess, kWaitMs);
+        CloseHandle(info.hProcess);
+        CloseHandle(info.hThread);
+    }
+    char screen[64] = "";
+    if (std::sscanf(output.c_str(), "%d %63s", &view.dpi, screen) == 2)
+        view.screen = screen;
+    return view;
+}
+
+}  // namespace
+
+// The setting does not change while the driver runs: the probe runs once.
+ProgramView SeenByAProgram()
+{
+    static const ProgramView view = RunDpiProbe();
+    return view;
+}
 
 std::string QuobrixPath()
 {

@@ -159,6 +159,34 @@ struct Memory {
 };
 bool MeasureMemory(const Quobrix &app, Memory *memory, std::string *why);
 
+// The DPI and the screen as a program without DPI awareness, as
+// Quobrix.exe, sees them, as dpi_probe.exe beside the driver prints them
+// (dpi 0 when it could not be run). The driver itself is DPI-aware: it
+// sees the screen in the pixels the user sees.
+struct ProgramView {
+    int dpi = 0;
+    std::string screen;
+};
+ProgramView SeenByAProgram();
+
+// Runs what with this thread seeing windows as Quobrix.exe sees its own: in
+// the coordinates of the DPI it was given. Where the platform virtualises
+// DPI (the program is given another DPI than the screen's), that is as a
+// thread without DPI awareness; elsewhere the driver's own view is the
+// program's.
+template <typename Function> auto AsTheProgramSees(Function what)
+{
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    if (SeenByAProgram().dpi == dpi)
+        return what();
+    DPI_AWARENESS_CONTEXT old = SetThreadDpiAwarenessContext(DPI_AWARENESS_CONTEXT_UNAWARE);
+    auto result = what();
+    SetThreadDpiAwarenessContext(old);
+    return result;
+}
+
 // Names a control of the main dialog for messages: "field 1004" etc.
 std::string ControlName(HWND dialog, HWND control);
 

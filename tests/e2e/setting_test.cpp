@@ -12,7 +12,9 @@ namespace
 {
 
 using e2e::Environment;
+using e2e::ProgramView;
 using e2e::Quobrix;
+using e2e::SeenByAProgram;
 
 std::string ReportedVersion()
 {
@@ -34,52 +36,6 @@ int ScreenDpi(int index)
     const int dpi = GetDeviceCaps(screen, index);
     ReleaseDC(nullptr, screen);
     return dpi;
-}
-
-// What dpi_probe.exe, beside this driver, prints: the DPI and the screen
-// as a program without DPI awareness, as Quobrix.exe, sees them.
-struct ProgramView {
-    int dpi = 0;
-    std::string screen;
-};
-
-ProgramView SeenByAProgram()
-{
-    char path[MAX_PATH];
-    const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string exe(path, n);
-    exe = exe.substr(0, exe.find_last_of('\\') + 1) + "dpi_probe.exe";
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE read = nullptr, write = nullptr;
-    ProgramView view;
-    if (!CreatePipe(&read, &write, &inherit, 0))
-        return view;
-    SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = write;
-    startup.hStdError = write;
-    PROCESS_INFORMATION info{};
-    std::string line = "\"" + exe + "\"";
-    const BOOL started = CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, TRUE, 0,
-                                        nullptr, nullptr, &startup, &info);
-    CloseHandle(write);
-    std::string output;
-    char buffer[256];
-    DWORD got = 0;
-    while (started && ReadFile(read, buffer, sizeof buffer, &got, nullptr) && got > 0)
-        output.append(buffer, got);
-    CloseHandle(read);
-    if (started) {
-        WaitForSingleObject(info.hProcess, e2e::kWaitMs);
-        CloseHandle(info.hProcess);
-        CloseHandle(info.hThread);
-    }
-    char screen[64] = "";
-    if (std::sscanf(output.c_str(), "%d %63s", &view.dpi, screen) == 2)
-        view.screen = screen;
-    return view;
 }
 
 TEST(Setting, ThePlatformReportsWhatTheScriptSetUp)
@@ -155,32 +111,48 @@ std::string Describe(SIZE size)
     return std::to_string(size.cx) + "x" + std::to_string(size.cy);
 }
 
-// The dialog lays itself out at the DPI it sees, which a platform that
-// virtualises DPI keeps at 96; the window the user sees is then that one
-// scaled to the screen's DPI.
+SIZE SizeOf(const RECT &r)
+{
+    return SIZE{r.right - r.left, r.bottom - r.top};
+}
+
+// The dialog lays itself out at the DPI it is given, which a platform that
+// virtualises DPI keeps at 96 and then scales the whole window to the
+// screen's DPI: what the user sees is that window, larger.
 TEST(Setting, DialogSizeFollowsTheFontAtTheDpi)
 {
     Quobrix app;
     ASSERT_TRUE(app.started()) << app.failure();
-    RECT client;
-    GetClientRect(app.dialog(), &client);
-    const SIZE shown{client.right, client.bottom};
+    HWND dlg = app.dialog();
     const int dpi = ScreenDpi(LOGPIXELSY), own_dpi = SeenByAProgram().dpi;
     ASSERT_GT(own_dpi, 0) << "dpi_probe.exe printed no DPI";
-    const SIZE own = ClientSize(BaseUnits(own_dpi)), at96 = ClientSize(BaseUnits(96));
+
+    const SIZE want_client = ClientSize(BaseUnits(own_dpi));
+    const SIZE own_client = e2e::AsTheProgramSees([dlg] {
+        RECT client;
+        GetClientRect(dlg, &client);
+        return SizeOf(client);
+    });
+    EXPECT_EQ(Describe(own_client), Describe(want_client))
+        << "client area at the " << own_dpi << " DPI the dialog is given, from the 8-point"
+        << " dialog font's base units";
+
+    RECT own_window{0, 0, want_client.cx, want_client.cy}, shown_window;
+    AdjustWindowRectExForDpi(&own_window, static_cast<DWORD>(GetWindowLongA(dlg, GWL_STYLE)), FALSE,
+                             static_cast<DWORD>(GetWindowLongA(dlg, GWL_EXSTYLE)),
+                             static_cast<UINT>(own_dpi));
+    GetWindowRect(dlg, &shown_window);
+    const SIZE own = SizeOf(own_window), shown = SizeOf(shown_window);
     const SIZE want{MulDiv(own.cx, dpi, own_dpi), MulDiv(own.cy, dpi, own_dpi)};
-    std::printf("[ setting  ] client area %s at %d DPI, laid out as %s at the %d DPI the dialog"
-                " sees; %s at 96 DPI\n",
-                Describe(shown).c_str(), dpi, Describe(own).c_str(), own_dpi,
-                Describe(at96).c_str());
-    // Scaled, each edge of the client area rounds on its own.
+    const SIZE at96 = ClientSize(BaseUnits(96));
+    std::printf("[ setting  ] window %s at %d DPI, laid out as %s (client %s) at the %d DPI the"
+                " dialog is given; client %s at 96 DPI\n",
+                Describe(shown).c_str(), dpi, Describe(own).c_str(), Describe(own_client).c_str(),
+                own_dpi, Describe(at96).c_str());
+    // Scaled, each edge rounds on its own.
     const int slack = own_dpi == dpi ? 0 : 1;
-    EXPECT_NEAR(shown.cx, want.cx, slack)
-        << "client width: " << Describe(own) << " at " << own_dpi
-        << " DPI from the 8-point dialog font, at " << dpi << " DPI";
-    EXPECT_NEAR(shown.cy, want.cy, slack)
-        << "client height: " << Describe(own) << " at " << own_dpi
-        << " DPI from the 8-point dialog font, at " << dpi << " DPI";
+    EXPECT_NEAR(shown.cx, want.cx, slack) << "window width at " << dpi << " DPI";
+    EXPECT_NEAR(shown.cy, want.cy, slack) << "window height at " << dpi << " DPI";
     if (dpi > 96) {
         EXPECT_GT(shown.cx, at96.cx) << "width at " << dpi << " DPI against 96 DPI";
         EXPECT_GT(shown.cy, at96.cy) << "height at " << dpi << " DPI against 96 DPI";

@@ -91,6 +91,41 @@ std::string Describe(const RECT &r)
            std::to_string(r.right) + "," + std::to_string(r.bottom) + ")";
 }
 
+void CheckGeometry(const Quobrix &app, const DialogUnits &units)
+{
+    HWND dlg = app.dialog();
+
+    RECT client;
+    GetClientRect(dlg, &client);
+    const RECT want_client = units.Map(0, 0, kDialogWidth, kDialogHeight);
+    EXPECT_EQ(Describe(client), Describe(want_client)) << "client area of 114 x 92 units";
+
+    RECT window, work;
+    GetWindowRect(dlg, &window);
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    const long w = window.right - window.left, h = window.bottom - window.top;
+    const long want_left = work.left + (work.right - work.left - w) / 2;
+    const long want_top = work.top + (work.bottom - work.top - h) / 2;
+    EXPECT_LE(std::labs(window.left - want_left), 1)
+        << "window " << Describe(window) << " not centred across work area " << Describe(work);
+    EXPECT_LE(std::labs(window.top - want_top), 1)
+        << "window " << Describe(window) << " not centred down work area " << Describe(work);
+
+    for (const Control &want : kControls) {
+        HWND control = app.item(want.id);
+        if (control == nullptr) {
+            ADD_FAILURE() << "no control " << want.id;
+            continue;
+        }
+        RECT r;
+        GetWindowRect(control, &r);
+        MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT *>(&r), 2);
+        EXPECT_EQ(Describe(r), Describe(units.Map(want.x, want.y, want.cx, want.cy)))
+            << "client rectangle of control " << want.id << " (" << want.x << "," << want.y << " "
+            << want.cx << "x" << want.cy << " units)";
+    }
+}
+
 TEST(Window, FrameCaptionAndStyles)
 {
     Quobrix app;
@@ -120,40 +155,19 @@ TEST(Window, FrameCaptionAndStyles)
     EXPECT_EQ(Hex(ex_style), Hex(want_ex)) << "live extended style";
 }
 
+// In the dialog's own coordinates, at the DPI it is given, against a
+// dialog made from the same template at that DPI.
 TEST(Window, GeometryFollowsTheTemplateAndIsCentred)
 {
     Quobrix app;
     ASSERT_TRUE(app.started()) << app.failure();
-    DialogUnits units;
-    ASSERT_TRUE(units.ok()) << "could not build the reference dialog";
-    HWND dlg = app.dialog();
-
-    RECT client;
-    GetClientRect(dlg, &client);
-    const RECT want_client = units.Map(0, 0, kDialogWidth, kDialogHeight);
-    EXPECT_EQ(Describe(client), Describe(want_client)) << "client area of 114 x 92 units";
-
-    RECT window, work;
-    GetWindowRect(dlg, &window);
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-    const long w = window.right - window.left, h = window.bottom - window.top;
-    const long want_left = work.left + (work.right - work.left - w) / 2;
-    const long want_top = work.top + (work.bottom - work.top - h) / 2;
-    EXPECT_LE(std::labs(window.left - want_left), 1)
-        << "window " << Describe(window) << " not centred across work area " << Describe(work);
-    EXPECT_LE(std::labs(window.top - want_top), 1)
-        << "window " << Describe(window) << " not centred down work area " << Describe(work);
-
-    for (const Control &want : kControls) {
-        HWND control = app.item(want.id);
-        ASSERT_NE(control, nullptr) << "no control " << want.id;
-        RECT r;
-        GetWindowRect(control, &r);
-        MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT *>(&r), 2);
-        EXPECT_EQ(Describe(r), Describe(units.Map(want.x, want.y, want.cx, want.cy)))
-            << "client rectangle of control " << want.id << " (" << want.x << "," << want.y << " "
-            << want.cx << "x" << want.cy << " units)";
-    }
+    e2e::AsTheProgramSees([&app] {
+        DialogUnits units;
+        EXPECT_TRUE(units.ok()) << "could not build the reference dialog";
+        if (units.ok())
+            CheckGeometry(app, units);
+        return 0;
+    });
 }
 
 TEST(Window, ControlsInTemplateOrderWithTheirClassesTextsAndStyles)
