@@ -71,6 +71,13 @@ class DialogUnits
             DestroyWindow(dialog_);
     }
     bool ok() const { return dialog_ != nullptr; }
+    // The client area that the platform gives a dialog of this template.
+    RECT Client() const
+    {
+        RECT client{};
+        GetClientRect(dialog_, &client);
+        return client;
+    }
     // The platform converts a control's position and its size each on its
     // own, so the right edge is the converted x plus the converted width
     // (which differ from the converted x + cx at some DPIs).
@@ -97,8 +104,13 @@ void CheckGeometry(const Quobrix &app, const DialogUnits &units)
 
     RECT client;
     GetClientRect(dlg, &client);
-    const RECT want_client = units.Map(0, 0, kDialogWidth, kDialogHeight);
-    EXPECT_EQ(Describe(client), Describe(want_client)) << "client area of 114 x 92 units";
+    // Which is the template's 114 x 92 units, but where the platform
+    // scales a dialog without DPI awareness (Wine 10 gives it a taller one).
+    const RECT want_client = units.Client();
+    EXPECT_EQ(Describe(client), Describe(want_client))
+        << "client area of 114 x 92 units ("
+        << Describe(units.Map(0, 0, kDialogWidth, kDialogHeight))
+        << ") as the platform gives it to a dialog of this template";
 
     RECT window, work;
     GetWindowRect(dlg, &window);
