@@ -15,6 +15,7 @@
 #include "entry.h"
 #include "numbers.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cinttypes>
@@ -26,8 +27,34 @@
 #include <thread>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sched.h>
+#endif
+
 namespace
 {
+
+// The cores this process may run on, as nproc counts them:
+// hardware_concurrency() counts the machine's, whatever the affinity.
+unsigned UsableCores()
+{
+#ifdef _WIN32
+    DWORD_PTR process = 0, system = 0;
+    if (!GetProcessAffinityMask(GetCurrentProcess(), &process, &system))
+        return 1;
+    unsigned count = 0;
+    for (; process != 0; process &= process - 1)
+        ++count;
+    return count;
+#else
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) != 0)
+        return 1;
+    return static_cast<unsigned>(CPU_COUNT(&set));
+#endif
+}
 
 constexpr uint64_t kPatterns = uint64_t{1} << 32;
 constexpr uint64_t kBlock = uint64_t{1} << 20;
@@ -127,9 +154,7 @@ int main(int argc, char **argv)
     if (argc >= 2 && std::strcmp(argv[1], "--reference") == 0)
         other = &kReference;
 #endif
-    unsigned threads = std::thread::hardware_concurrency();
-    if (threads == 0)
-        threads = 1;
+    unsigned threads = std::max(UsableCores(), 1u);
     if (argc == 4) {
         const unsigned long slice = std::strtoul(argv[2], nullptr, 10);
         const unsigned long count = std::strtoul(argv[3], nullptr, 10);
