@@ -4,8 +4,7 @@
 # floor (nine strtod calls alone) and the straightforward C++ route's time
 # over ours. Extra arguments go to the benchmark program.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-source tools/lib/build.sh
+source "$(dirname "$0")/lib/build.sh"
 build_tree "host extra" bench calc_path_bench
 csv="build/bench/calc_path_bench.csv"
 build/bench/tests/bench/calc_path_bench --benchmark_repetitions=5 \

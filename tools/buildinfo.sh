@@ -13,11 +13,9 @@ src="$1"
 trace="$2"
 dist="$3"
 shift 3
-cd "$(dirname "$0")/.."
-source tools/lib/build.sh
+source "$(dirname "$0")/lib/build.sh"
 source tools/lib/trace.sh
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+scratch
 
 # Drops from Installed-Build-Depends the instances of other architectures
 # (libc6:i386 beside libc6 where i386 is enabled for Wine): installed, but

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks what the docs can get wrong as the code moves on: a relative link
-# to a file that is not there, a version other than project()'s in a
-# release file name, and a commit id (history belongs to git log and the
-# changelog, not to the docs).
+# to a file or a heading that is not there, a version other than
+# project()'s in a release file name, and a commit id (history belongs to
+# git log and the changelog, not to the docs).
 #   tools/check-docs.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,28 +15,47 @@ version="$(sed -n 's/^project(Quobrix VERSION \([0-9.]*\) .*/\1/p' CMakeLists.tx
 docs=(README.md docs/*.md docs/*.in)
 status=0
 
+# The anchors of a Markdown file's headings, as the forge makes them: lower
+# case, without punctuation, blanks as hyphens.
+anchors() {
+    sed -n 's/^#\{1,6\} \+//p' "$1" | tr '[:upper:]' '[:lower:]' |
+        sed 's/[^[:alnum:] _-]//g; s/ /-/g'
+}
+
 for doc in "${docs[@]}"; do
     dir="$(dirname "$doc")"
     while IFS= read -r target; do
         path="${target%%#*}"
-        [ -z "$path" ] || [ -e "$dir/$path" ] || {
+        if [ -n "$path" ] && [ ! -e "$dir/$path" ]; then
             echo "$doc: link to $target, which is not there" >&2
+            status=1
+            continue
+        fi
+        [[ "$target" == *"#"* ]] || continue
+        file="$dir/${path:-$(basename "$doc")}"
+        grep -qxF -- "${target#*#}" <(anchors "$file") || {
+            echo "$doc: link to $target, a heading that $file does not have" >&2
             status=1
         }
     done < <(grep -o '\](\([^)]*\))' "$doc" | sed 's/^](\(.*\))$/\1/' | grep -v '^[a-z]*:')
 done
 
-while IFS= read -r hit; do
-    echo "$hit: a version other than $version" >&2
-    status=1
-done < <(grep -noE 'quobrix(-cli)?[-_][0-9]+\.[0-9]+\.[0-9]+' "${docs[@]}" | grep -v "[-_]$version\$" || true)
+# Names each hit (FILE:LINE:TEXT) read from standard input with WHAT.
+report() {
+    local hit
+    while IFS= read -r hit; do
+        echo "$hit: $1" >&2
+        status=1
+    done
+}
+
+report "a version other than $version" < <(grep -noE 'quobrix(-cli)?[-_][0-9]+\.[0-9]+\.[0-9]+' \
+    "${docs[@]}" | grep -v "[-_]$version\$" || true)
 
 # Seven or more hexadecimal digits with a letter among them, as a commit
 # id is written.
-while IFS= read -r hit; do
-    echo "$hit: a commit id" >&2
-    status=1
-done < <(grep -noEw '[0-9a-f]{7,40}' "${docs[@]}" | grep -E ':[0-9]*[a-f][0-9a-f]*$' || true)
+report "a commit id" < <(grep -noEw '[0-9a-f]{7,40}' "${docs[@]}" |
+    grep -E ':[0-9]*[a-f][0-9a-f]*$' || true)
 
 [ "$status" -eq 0 ] && echo "check-docs: links, versions and commit ids of ${#docs[@]} files are fine"
 exit "$status"

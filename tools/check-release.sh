@@ -16,8 +16,7 @@
 # uncommitted changes is refused.
 #   tools/check-release.sh
 set -euo pipefail
-cd "$(dirname "$0")/.."
-source tools/lib/build.sh
+source "$(dirname "$0")/lib/build.sh"
 source tools/lib/trace.sh
 root="$(pwd)"
 work="$root/build/release-check"

@@ -8,7 +8,7 @@
 #   tools/check-reproducible.sh [BUILD_DIR]
 # Exits 0 when the two are identical, 1 naming the first differing byte.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/lib/build.sh"
 root="$(pwd)"
 
 ref_dir="$(realpath "${1:-build/win32}")"
@@ -16,11 +16,15 @@ preset="$(basename "$ref_dir")"
 src="$root/build/$preset-repro-src"
 bin="$root/build/$preset-repro"
 
+# The reference must match the working tree, or the comparison means
+# nothing: it is configured (a tree of this checkout, as its preset makes
+# it) and built first.
 if [ ! -f "$ref_dir/CMakeCache.txt" ]; then
-    echo "check-reproducible: configure $ref_dir first (cmake --preset $preset)" >&2
-    exit 2
+    [ "$ref_dir" = "$root/build/$preset" ] ||
+        fail "$ref_dir is not configured, and it is not a preset's tree of this checkout"
+    echo "check-reproducible: configuring $ref_dir (cmake --preset $preset)"
+    build_tree win32 "$preset" Quobrix quobrix-cli
 fi
-# The reference must match the working tree, or the comparison means nothing.
 cmake --build "$ref_dir" --target Quobrix quobrix-cli --parallel >/dev/null
 
 # The files git knows about, with uncommitted changes, and new files not yet
@@ -44,8 +48,8 @@ for exe in Quobrix.exe quobrix-cli.exe generated/quobrix.ico; do
         continue
     fi
     echo "check-reproducible: $bin/$exe differs from $ref:" >&2
-    cmp "$ref" "$bin/$exe" >&2 || true
-    first="$( (cmp "$ref" "$bin/$exe" 2>/dev/null || true) | sed -n 's/.* byte \([0-9]*\),.*/\1/p')"
+    LC_ALL=C cmp "$ref" "$bin/$exe" >&2 || true
+    first="$( (LC_ALL=C cmp "$ref" "$bin/$exe" 2>/dev/null || true) | sed -n 's/.* byte \([0-9]*\),.*/\1/p')"
     if [ -n "$first" ]; then
         printf 'first difference at file offset 0x%X\n' "$((first - 1))" >&2
     fi

@@ -15,8 +15,7 @@
 # both cases.
 #   tools/cli-bench.sh [--windows [win32 | win32-clang]] [REPS]
 set -euo pipefail
-cd "$(dirname "$0")/.."
-source tools/lib/build.sh
+source "$(dirname "$0")/lib/build.sh"
 windows=""
 if [ "${1:-}" = --windows ]; then
     windows=win32

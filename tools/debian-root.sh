@@ -18,8 +18,7 @@
 # command runs as root in /src with a clean environment (PATH, HOME, TERM,
 # CI and LANG=C.UTF-8); its status is the script's.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-source tools/lib/build.sh
+source "$(dirname "$0")/lib/build.sh"
 
 groups="host win32 release release-check extra"
 keep=no

@@ -4,8 +4,7 @@
 # Both builds' fidelity tests compare against it; the Linux one also checks
 # it against the reference on every run.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-source tools/lib/build.sh
+source "$(dirname "$0")/lib/build.sh"
 build_tree "host extra" host fidelity_golden
 out=tests/fidelity/golden_hashes.h
 build/host/tests/fidelity/fidelity_golden >"$out.tmp"

@@ -6,8 +6,7 @@
 # any mismatch, the count and the time.
 #   tools/format-exhaustive.sh [--reference | --cli] [win32 | win32-clang]
 set -euo pipefail
-cd "$(dirname "$0")/.."
-source tools/lib/build.sh
+source "$(dirname "$0")/lib/build.sh"
 against="${1:---reference}"
 preset="${2:-bench}"
 case "$preset" in

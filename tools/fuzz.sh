@@ -7,8 +7,7 @@
 # for one input) or a failed check leaves its input in build/fuzz/artifacts.
 #   tools/fuzz.sh [SECONDS]
 set -euo pipefail
-cd "$(dirname "$0")/.."
-source tools/lib/build.sh
+source "$(dirname "$0")/lib/build.sh"
 seconds="${1:-60}"
 build_tree "host extra" fuzz
 mkdir -p build/fuzz/corpus build/fuzz/line-corpus build/fuzz/artifacts

@@ -18,8 +18,7 @@
 # other tree; the script prints which. Installs nothing: tools/deps.sh
 # release does.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-source tools/lib/build.sh
+source "$(dirname "$0")/lib/build.sh"
 # Whatever the maker's umask, the files of dist/ and of the build are
 # readable by all and writable by their owner only; and the build runs only
 # programs of Debian packages, which the buildinfo can name, none from
@@ -43,8 +42,7 @@ fi
 version="$(sed -n 's/^project(Quobrix VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)"
 [ -n "$version" ] || fail "no version in the project() line of CMakeLists.txt"
 name="quobrix-$version"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+scratch
 src="$work/$name"
 
 if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$(pwd -P)" ]; then

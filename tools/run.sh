@@ -3,8 +3,7 @@
 # Wine. With no display, it opens the dialog on a private virtual display,
 # saves a screenshot into the build tree, prints its path and ends.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-source tools/lib/build.sh
+source "$(dirname "$0")/lib/build.sh"
 build_tree win32 win32 Quobrix wait_window
 source tools/lib/winenv.sh
 export WINEPREFIX="$QUOBRIX_BUILD/wineprefix-gui"

@@ -6,8 +6,7 @@
 #   tools/soak.sh [OPERATIONS [MAX_GROWTH_KB]]
 # Its Wine prefix is its own, so it can run beside the end-to-end suite.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-source tools/lib/build.sh
+source "$(dirname "$0")/lib/build.sh"
 build_tree win32 win32 soak
 source tools/lib/winenv.sh
 run_gui_driver soak 1800 "$QUOBRIX_BUILD/tests/e2e/soak.exe" "$@"

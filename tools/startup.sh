@@ -7,8 +7,7 @@
 #   QUOBRIX_PRESET  win32 (default) or win32-clang
 # Its Wine prefix is its own, so it can run beside the end-to-end suite.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-source tools/lib/build.sh
+source "$(dirname "$0")/lib/build.sh"
 preset="${QUOBRIX_PRESET:-win32}"
 build_tree win32 "$preset" Quobrix startup
 

@@ -11,10 +11,8 @@
 # release installs, and no network.
 set -euo pipefail
 dir="$(realpath "${1:?usage: tools/verify-release.sh DIR}")"
-cd "$(dirname "$0")/.."
-source tools/lib/build.sh
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib/build.sh"
+scratch
 
 [ -f "$dir/SHA256SUMS" ] || fail "no SHA256SUMS in $dir"
 (cd "$dir" && sha256sum --quiet -c SHA256SUMS) ||

@@ -1,13 +1,15 @@
-# Sourced by the tools' scripts, from the checkout's root, where the presets
-# are:
-#   cd "$(dirname "$0")/.."
-#   source tools/lib/build.sh
+# Sourced by the tools' scripts, as
+#   source "$(dirname "$0")/lib/build.sh"
+# it moves to the checkout's root, where the presets are, and gives
 #   fail MESSAGE                         print "SCRIPT: MESSAGE", exit 1
 #   quietly COMMAND...                   its output only when it fails
 #   build_tree "GROUP..." PRESET [TARGET...]
 #                                        install what the package groups of
 #                                        tools/deps.sh need, configure and
 #                                        build the preset's tree
+#   scratch                              a folder of the script's own in
+#                                        $work, removed when it exits
+cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 
 # Ends the script with a message named after it.
 fail() {
@@ -38,4 +40,10 @@ build_tree() {
     else
         quietly cmake --build --preset "$preset"
     fi
+}
+
+# Makes the script's scratch folder, $work, removed however the script ends.
+scratch() {
+    work="$(mktemp -d)"
+    trap 'rm -rf "$work"' EXIT
 }
