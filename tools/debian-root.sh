@@ -11,7 +11,7 @@
 #   tools/debian-root.sh [--groups "GROUP..."] [--keep] RELEASE COMMAND...
 #   RELEASE    a Debian release by its code name (bookworm, trixie) or
 #              number (12, 13)
-#   --groups   the package groups to install first (default: every group)
+#   --groups   the package groups to install first (default: test, every group)
 #   --keep     keep the root and print its path, to look into afterwards
 #   QUOBRIX_ROOT_CACHE   the cache (default: /var/cache/quobrix-roots)
 # The archive is the one this machine's own package sources name. The
@@ -20,7 +20,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib/build.sh"
 
-groups="host win32 release release-check extra"
+groups=test
 keep=no
 while [ $# -gt 0 ]; do
     case "$1" in
