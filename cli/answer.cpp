@@ -11,6 +11,7 @@
 static const char SEMICOLON_HINT[] = "; fields are separated by commas, tabs or spaces";
 static const char DECIMAL_POINT[] = "the decimal point is \".\"";
 static const char COMMA_SEPARATES[] = "; a comma separates fields, and ";
+static const char UTF16_HINT[] = "; the input looks like UTF-16 without a byte-order mark";
 
 /* Characters that a person cannot tell apart from a blank, a minus sign,
    a digit or a point, named as the Unicode standard names them. */
@@ -196,6 +197,13 @@ static void NameCharacter(Text *text, const unsigned char *bytes, size_t count)
         Add(text, " %s", name);
 }
 
+/* A semicolon where a separator was meant, and decimal commas beside it. */
+static void SemicolonHint(Text *text, const Line *line)
+{
+    Add(text, "%s%s%s", SEMICOLON_HINT, line->decimalComma ? ", and " : "",
+        line->decimalComma ? DECIMAL_POINT : "");
+}
+
 /* Why the character at in the field is not accepted, where the rule is
    not plain from the character itself. */
 static void Explain(Text *text, const Line *line, char c, int at)
@@ -205,12 +213,13 @@ static void Explain(Text *text, const Line *line, char c, int at)
     else if (c == ',')
         Add(text, "; %s", DECIMAL_POINT);
     else if (c == ';')
-        Add(text, "%s%s%s", SEMICOLON_HINT, line->decimalComma ? ", and " : "",
-            line->decimalComma ? DECIMAL_POINT : "");
+        SemicolonHint(text, line);
     else if (c == '.')
         Add(text, at == 0 ? "; a point may not come first" : "; only one point is accepted");
     else if (c == '-')
         Add(text, "; a minus sign only at the start");
+    else if (c == '\0' && LooksLikeUtf16(line))
+        Add(text, UTF16_HINT);
 }
 
 /* ", row R, column C: " and the warning, then the text at fault and the
@@ -220,8 +229,8 @@ static void ReportEntry(Text *report, const Line *line, const EntryFault *fault,
     Add(report, ", %s", out + sizeof WARNING_PREFIX - 1);
     if (fault->check != Invalid)
         return;
-    const char *field = line->fields->text[fault->index];
-    int length = line->fields->length[fault->index];
+    const char *field = line->fields.text[fault->index];
+    int length = line->fields.length[fault->index];
     const unsigned char *bytes = (const unsigned char *)field;
     size_t kept = (size_t)(length > ENTRY_TEXT_MAX ? ENTRY_TEXT_MAX : length);
     ShowBytes(report, bytes, kept, (unsigned long long)length, length > ENTRY_TEXT_MAX);
@@ -233,15 +242,16 @@ static void ReportEntry(Text *report, const Line *line, const EntryFault *fault,
     Explain(report, line, field[at], at);
 }
 
-/* A wrong field count is likely to come from a semicolon or from decimal
-   commas beside other separators. */
-static void CountHint(Text *text, const Line *line)
+/* A line that is not nine fields is likely to come from semicolons,
+   decimal commas beside other separators, or UTF-16 read as bytes. */
+static void LineHint(Text *text, const Line *line)
 {
-    bool decimal = line->decimalComma && (line->otherSeparator || line->semicolon);
     if (line->semicolon)
-        Add(text, "%s%s%s", SEMICOLON_HINT, decimal ? ", and " : "", decimal ? DECIMAL_POINT : "");
-    else if (decimal)
+        SemicolonHint(text, line);
+    else if (line->decimalComma && line->otherSeparator)
         Add(text, "%s%s", COMMA_SEPARATES, DECIMAL_POINT);
+    if (LooksLikeUtf16(line))
+        Add(text, UTF16_HINT);
 }
 
 /* A line that holds no nine fields: its problem on the output line, and
@@ -263,10 +273,8 @@ static void AnswerLineFault(const Line *line, Answer *answer)
     Add(&report, ": %s", problem);
     size_t kept = line->length < SHOWN_LINE_KEPT ? (size_t)line->length : SHOWN_LINE_KEPT;
     ShowBytes(&report, line->start, kept, line->length, false);
-    if (line->shape == LineFieldCount) {
-        CountHint(&out, line);
-        CountHint(&report, line);
-    }
+    LineHint(&out, line);
+    LineHint(&report, line);
 }
 
 void AnswerLine(const Line *line, Answer *answer)
@@ -276,7 +284,7 @@ void AnswerLine(const Line *line, Answer *answer)
     answer->failed = line->shape != LineSkipped;
     if (line->shape == LineOfNine) {
         EntryFault fault;
-        answer->failed = !AnswerEntries(ReadLineField, line->fields, answer->out, &fault);
+        answer->failed = !AnswerEntries(ReadLineField, &line->fields, answer->out, &fault);
         if (answer->failed) {
             Text report = {answer->report, sizeof answer->report, 0};
             ReportEntry(&report, line, &fault, answer->out);
