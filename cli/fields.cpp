@@ -12,7 +12,7 @@ struct StopByte {
 
 static constexpr StopByte kStopBytes[] = {
     {',', CommaByte},     {'\t', TabByte},   {' ', BlankByte},     {'"', QuoteByte},
-    {';', SemicolonByte}, {'\0', ZeroByte}, {'\n', LineEndByte}, {'\r', LineEndByte},
+    {';', SemicolonByte}, {'\n', LineEndByte}, {'\r', LineEndByte},
 };
 
 struct KindTable {
@@ -216,24 +216,32 @@ static void Watch(Line *line, const unsigned char *bytes, size_t n, ByteKind kin
         EndRun(line);
     else if (kind == PlainByte && line->runCommas == 1 && memchr(bytes, '.', n) != NULL)
         line->runPoint = true;
-    if (kind == ZeroByte)
-        ++line->zeros;
+}
+
+/* Copies what fits of n bytes to a buffer of size bytes that holds used. */
+static void KeepBytes(void *buffer, size_t size, unsigned long long used, const unsigned char *bytes,
+                      size_t n)
+{
+    if (used >= size)
+        return;
+    if (n == 1)
+        ((unsigned char *)buffer)[used] = bytes[0];
+    else
+        memcpy((char *)buffer + used, bytes, n < size - used ? n : (size_t)(size - used));
 }
 
 /* The line's start, length, first byte and, until the line is cut at
    separators, its head. */
 static void Keep(Line *line, const unsigned char *bytes, size_t n, ByteKind kind)
 {
-    for (size_t i = 0; i < n && line->length + i < SHOWN_LINE_KEPT; ++i)
-        line->start[line->length + i] = bytes[i];
+    KeepBytes(line->start, sizeof line->start, line->length, bytes, n);
     line->length += n;
     line->last = bytes[n - 1];
     if (line->first < 0 && kind != BlankByte)
         line->first = bytes[0];
     if (line->separated || line->first < 0)
         return;
-    for (size_t i = 0; i < n && line->headLength + i < ENTRY_TEXT_MAX; ++i)
-        line->head[line->headLength + i] = (char)bytes[i];
+    KeepBytes(line->head, sizeof line->head, line->headLength, bytes, n);
     line->headLength += n;
     line->headBlanks = kind == BlankByte ? line->headBlanks + 1 : 0;
 }
@@ -274,7 +282,6 @@ void BeginLine(Line *line, unsigned separators)
     line->semicolon = false;
     line->decimalComma = false;
     line->otherSeparator = false;
-    line->zeros = 0;
     line->length = 0;
     line->first = -1;
     line->last = -1;
@@ -288,7 +295,14 @@ size_t CutBytes(Line *line, const unsigned char *bytes, size_t count)
         if (stop > i) {
             Watch(line, bytes + i, stop - i, PlainByte);
             Keep(line, bytes + i, stop - i, PlainByte);
-            TakeText(line, bytes + i, stop - i);
+            /* Most runs are a bare field's bytes between separators. */
+            bool bare = line->phase == InBareField && line->blanks == 0;
+            if (bare || (line->phase == BeforeField && line->separated)) {
+                line->phase = InBareField;
+                Put(line, bytes + i, stop - i);
+            } else {
+                TakeText(line, bytes + i, stop - i);
+            }
         }
         if (stop == count)
             break;
@@ -352,8 +366,13 @@ unsigned DeclaredSeparators(const Line *line)
     return kind == CommaByte || kind == TabByte || kind == SemicolonByte ? KIND_BIT(kind) : 0;
 }
 
-/* UTF-16 of ASCII text has a NUL byte in every unit. */
+/* UTF-16 of ASCII text has a NUL byte in every unit: at least a third of
+   the line's first bytes are. */
 bool LooksLikeUtf16(const Line *line)
 {
-    return line->zeros >= 2 && line->zeros * 3 >= line->length;
+    size_t kept = line->length < SHOWN_LINE_KEPT ? (size_t)line->length : SHOWN_LINE_KEPT;
+    size_t zeros = 0;
+    for (size_t i = 0; i < kept; ++i)
+        zeros += line->start[i] == 0 ? 1 : 0;
+    return zeros >= 2 && zeros * 3 >= kept;
 }

@@ -21,8 +21,6 @@ enum ByteKind {
     BlankByte,
     QuoteByte,
     SemicolonByte,
-    /* A NUL byte is text, counted for the hint about UTF-16. */
-    ZeroByte,
     LineEndByte,
 };
 
@@ -101,7 +99,6 @@ struct Line {
     bool semicolon;
     bool decimalComma;
     bool otherSeparator;
-    unsigned long long zeros;
     /* The line's first bytes and its length, for standard error. */
     unsigned char start[SHOWN_LINE_KEPT];
     unsigned long long length;

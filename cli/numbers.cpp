@@ -21,11 +21,11 @@ static const double kExactPowersOfTen[EXACT_DIGITS + 1] = {
 };
 
 /* The digits of text[begin..end), at most DIGITS_IN_32_BITS, as a whole
-   number; a point among them is noted in point and counted in points, and
-   any other byte in others, without a branch, as their places vary from
-   text to text. */
+   number and their count; a point among them is noted in point and
+   counted in points, without a branch, as their places vary from text to
+   text. */
 static int32_t WholeNumber(const char *text, int begin, int end, int *digits, int *point,
-                           int *points, int *others)
+                           int *points)
 {
     int32_t number = 0;
     *digits = end - begin;
@@ -36,7 +36,6 @@ static int32_t WholeNumber(const char *text, int begin, int end, int *digits, in
         *digits -= isDigit ? 0 : 1;
         *point = isPoint ? i : *point;
         *points += isPoint ? 1 : 0;
-        *others += isDigit || isPoint ? 0 : 1;
     }
     return number;
 }
@@ -52,11 +51,12 @@ static bool ConvertShortText(const char *text, int length, double *value)
         return false;
     int split = length - start > DIGITS_IN_32_BITS ? start + DIGITS_IN_32_BITS : length;
     int highDigits, lowDigits;
-    int point = length, points = 0, others = 0;
-    int32_t high = WholeNumber(text, start, split, &highDigits, &point, &points, &others);
-    int32_t low = WholeNumber(text, split, length, &lowDigits, &point, &points, &others);
+    int point = length, points = 0;
+    int32_t high = WholeNumber(text, start, split, &highDigits, &point, &points);
+    int32_t low = WholeNumber(text, split, length, &lowDigits, &point, &points);
     int digits = highDigits + lowDigits;
-    if (digits == 0 || digits > EXACT_DIGITS || points > 1 || others > 0)
+    /* Any byte but digits and one point is not this way's to read. */
+    if (digits == 0 || digits > EXACT_DIGITS || points > 1 || digits + points < length - start)
         return false;
     double whole = high * kExactPowersOfTen[lowDigits] + low;
     int fraction = point < length ? length - 1 - point : 0;
