@@ -14,31 +14,21 @@ static const char COMMA_SEPARATES[] = "; a comma separates fields, and ";
 static const char UTF16_HINT[] = "; the input looks like UTF-16 without a byte-order mark";
 
 /* Characters that a person cannot tell apart from a blank, a minus sign,
-   a digit or a point, named as the Unicode standard names them. */
+   a digit or a point, named as the Unicode standard names them: single
+   ones, and runs of digits named PREFIX and the digit's name. */
 struct CharacterName {
     unsigned code;
     const char *name;
 };
 
-static const CharacterName kNames[] = {
-    {0x00A0, "NO-BREAK SPACE"},
-    {0x2007, "FIGURE SPACE"},
-    {0x2009, "THIN SPACE"},
-    {0x200B, "ZERO WIDTH SPACE"},
-    {0x202F, "NARROW NO-BREAK SPACE"},
-    {0x3000, "IDEOGRAPHIC SPACE"},
-    {0xFEFF, "ZERO WIDTH NO-BREAK SPACE (a byte-order mark)"},
-    {0x2010, "HYPHEN"},
-    {0x2011, "NON-BREAKING HYPHEN"},
-    {0x2013, "EN DASH"},
-    {0x2212, "MINUS SIGN"},
-    {0x2019, "RIGHT SINGLE QUOTATION MARK"},
-    {0x00B7, "MIDDLE DOT"},
-    {0xFF0B, "FULLWIDTH PLUS SIGN"},
-    {0xFF0C, "FULLWIDTH COMMA"},
-    {0xFF0D, "FULLWIDTH HYPHEN-MINUS"},
-    {0xFF0E, "FULLWIDTH FULL STOP"},
+struct DigitRun {
+    unsigned first;
+    unsigned count;
+    unsigned firstDigit;
+    const char *prefix;
 };
+
+#include "lookalikes.h"
 
 static const char *const kDigitNames[] = {"ZERO", "ONE", "TWO",   "THREE", "FOUR",
                                           "FIVE", "SIX", "SEVEN", "EIGHT", "NINE"};
@@ -167,12 +157,15 @@ static void ShowBytes(Text *text, const unsigned char *bytes, size_t kept,
         Add(text, "... (%llu bytes)", length);
 }
 
-static const char *NameOf(unsigned code)
+/* " " and the character's name, where it passes for another. */
+static void AddName(Text *text, unsigned code)
 {
-    for (const CharacterName &known : kNames)
+    for (const CharacterName &known : kLookalikes)
         if (known.code == code)
-            return known.name;
-    return NULL;
+            Add(text, " %s%s", known.name, code == 0xFEFF ? " (a byte-order mark)" : "");
+    for (const DigitRun &run : kLookalikeDigits)
+        if (code >= run.first && code - run.first < run.count)
+            Add(text, " %s%s", run.prefix, kDigitNames[run.firstDigit + code - run.first]);
 }
 
 /* The character: printable ASCII as itself, any other valid UTF-8 by its
@@ -190,11 +183,7 @@ static void NameCharacter(Text *text, const unsigned char *bytes, size_t count)
         return;
     }
     Add(text, "U+%04X", code);
-    const char *name = NameOf(code);
-    if (code >= 0xFF10 && code <= 0xFF19)
-        Add(text, " FULLWIDTH DIGIT %s", kDigitNames[code - 0xFF10]);
-    else if (name != NULL)
-        Add(text, " %s", name);
+    AddName(text, code);
 }
 
 /* A semicolon where a separator was meant, and decimal commas beside it. */

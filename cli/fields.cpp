@@ -11,7 +11,7 @@ struct StopByte {
 };
 
 static constexpr StopByte kStopBytes[] = {
-    {',', CommaByte},     {'\t', TabByte},   {' ', BlankByte},     {'"', QuoteByte},
+    {',', CommaByte},     {'\t', TabByte},     {' ', BlankByte},    {'"', QuoteByte},
     {';', SemicolonByte}, {'\n', LineEndByte}, {'\r', LineEndByte},
 };
 
@@ -219,8 +219,8 @@ static void Watch(Line *line, const unsigned char *bytes, size_t n, ByteKind kin
 }
 
 /* Copies what fits of n bytes to a buffer of size bytes that holds used. */
-static void KeepBytes(void *buffer, size_t size, unsigned long long used, const unsigned char *bytes,
-                      size_t n)
+static void KeepBytes(void *buffer, size_t size, unsigned long long used,
+                      const unsigned char *bytes, size_t n)
 {
     if (used >= size)
         return;

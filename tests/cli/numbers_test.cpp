@@ -265,7 +265,8 @@ TEST(QuickConversion, SameBitsAsConvertEntryOnEveryTextTheRulesAccept)
     for (int i = 0; i < 200000; ++i) {
         std::string text;
         for (size_t size = 1 + rng.Below(40); text.size() < size;)
-            text += rng.Below(4) == 0 ? bytes[rng.Below(static_cast<uint32_t>(bytes.size()))] : digits[rng.Below(10)];
+            text += rng.Below(4) == 0 ? bytes[rng.Below(static_cast<uint32_t>(bytes.size()))]
+                                      : digits[rng.Below(10)];
         check(text);
     }
     EXPECT_EQ(failures, 0) << "of " << accepted << " accepted texts";
