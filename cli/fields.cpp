@@ -191,15 +191,21 @@ static void Separate(Line *line, ByteKind kind)
         line->otherSeparator = true;
 }
 
-/* The end of a run of bytes between blanks, tabs and semicolons. */
-static void EndRun(Line *line)
+/* A run of bytes between blanks, tabs and semicolons begins... */
+static void BeginRun(Line *line)
 {
-    if (line->runCommas == 1 && line->runDecimal && !line->runPoint)
-        line->decimalComma = true;
     line->runCommas = 0;
     line->commaAfterDigit = false;
     line->runDecimal = false;
     line->runPoint = false;
+}
+
+/* ...and ends, with what it says of decimal commas. */
+static void EndRun(Line *line)
+{
+    if (line->runCommas == 1 && line->runDecimal && !line->runPoint)
+        line->decimalComma = true;
+    BeginRun(line);
 }
 
 /* What the hints look at, for each piece of the line: n bytes of one
@@ -275,10 +281,7 @@ void BeginLine(Line *line, unsigned separators)
     line->quoteFault = 0;
     line->headLength = 0;
     line->headBlanks = 0;
-    line->runCommas = 0;
-    line->commaAfterDigit = false;
-    line->runDecimal = false;
-    line->runPoint = false;
+    BeginRun(line);
     line->semicolon = false;
     line->decimalComma = false;
     line->otherSeparator = false;
