@@ -30,24 +30,33 @@ static bool Holds(const unsigned char *bytes, unsigned char first, unsigned char
 }
 
 /* UTF-16 without a mark, of the order whose zero byte the first unit
-   has: every unit up to UTF16_UNITS_DECIDING, or up to a line end, has its
-   zero byte on that side and none on the other. Undecided while too few
-   bytes have come. */
+   has: of its first UTF16_UNITS_DECIDING units, or those up to a line
+   end, none has its zero byte on the other side or two of them, and most
+   are characters of ASCII or Latin-1 (a zero byte on that side) rather
+   than others. Bytes of ASCII text, paired as units, have no zero byte.
+   Undecided while too few bytes have come. */
 static Encoding UnmarkedUtf16(const LineReader *reader)
 {
     const unsigned char *bytes = reader->chunk;
     bool little = bytes[1] == 0;
     size_t units = reader->end / 2;
-    for (size_t k = 0; k < units && k < UTF16_UNITS_DECIDING; ++k) {
-        unsigned char text = bytes[2 * k + (little ? 0 : 1)];
-        unsigned char zero = bytes[2 * k + (little ? 1 : 0)];
-        if (zero != 0 || text == 0)
+    size_t latin = 0, seen = 0;
+    bool lineEnd = false;
+    while (seen < units && seen < UTF16_UNITS_DECIDING && !lineEnd) {
+        unsigned char text = bytes[2 * seen + (little ? 0 : 1)];
+        unsigned char zero = bytes[2 * seen + (little ? 1 : 0)];
+        ++seen;
+        if (text == 0)
             return EncodingBytes;
-        if (text == '\n' || text == '\r')
-            break;
-        if (k + 1 == units && units < UTF16_UNITS_DECIDING && !reader->ended)
-            return EncodingUndecided;
+        if (zero == 0) {
+            ++latin;
+            lineEnd = text == '\n' || text == '\r';
+        }
     }
+    if (!lineEnd && seen < UTF16_UNITS_DECIDING && !reader->ended)
+        return EncodingUndecided;
+    if (latin * 2 <= seen)
+        return EncodingBytes;
     return little ? EncodingUtf16Le : EncodingUtf16Be;
 }
 

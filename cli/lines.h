@@ -53,13 +53,14 @@ enum LineStatus { LineRead, LineEnd, LineReadError, LineWriteError };
 /* Reads and cuts the next line, which ends at LF, CR LF, a lone CR or the
    end of the input. The start of the input decides how it is read: a
    UTF-8 byte-order mark is skipped; a UTF-16 one (FF FE or FE FF), or a
-   start that is consistently UTF-16 of one order (each of its first
-   UTF16_UNITS_DECIDING units, or those up to a line end, with a zero byte
-   on the same side and none on the other), makes it UTF-16 of that order,
-   read as the UTF-8 of its characters; anything else is bytes. A mark
-   anywhere else is text. A first line "sep=X" is skipped and makes X the
-   separator of the lines after it. Before it waits for more input it flushes answers, so
-   that a program that writes a line and waits for the answer gets it.
+   start that is consistently UTF-16 of one order (of its first
+   UTF16_UNITS_DECIDING units, or those up to a line end, none with a zero
+   byte on the other side and most with one on the same), makes it UTF-16
+   of that order, read as the UTF-8 of its characters; anything else is
+   bytes. A mark anywhere else is text. A first line "sep=X" is skipped
+   and makes X the separator of the lines after it. Before it waits for
+   more input it flushes answers, so that a program that writes a line and
+   waits for the answer gets it.
    LineEnd once the input is exhausted; LineReadError or LineWriteError
    when the read or that flush failed, with errno as the failure left it. */
 LineStatus ReadLine(LineReader *reader, Line *line);
