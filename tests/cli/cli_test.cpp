@@ -579,15 +579,37 @@ TEST(Usage, ArgumentsOutsideAsciiInThisCodePage)
     }
 }
 
-TEST(Failures, UnwritableOutputUnreadableInputAndAReaderThatGoes)
+// More output than one buffer holds, so that a write fails during the run
+// as well as at the final flush.
+std::string ManyMatrices()
 {
-    std::string in = TempPath("in"), err = TempPath("err");
-    // More output than one buffer holds, so that it fails during the run
-    // as well as at the final flush.
     std::string matrices;
     for (int i = 0; i < 20000; ++i)
         matrices += lines::kIdentity + "\n";
-    WriteFile(in, matrices);
+    return matrices;
+}
+
+// Starts the program on the file in, with standard error to err and as
+// standard output a pipe whose reader has gone already.
+bool StartWithoutReader(const std::string &in, const std::string &err, Process *process)
+{
+    Fd pipe[2];  // read end, write end
+    Fd files[2] = {OpenFile(in, false), OpenFile(err, true)};
+    bool started = MakePipe(&pipe[0], &pipe[1], false);
+    if (started) {
+        CloseFd(pipe[0]);
+        started = StartProcess({}, files[0], pipe[1], files[1], process);
+        CloseFd(pipe[1]);
+    }
+    for (Fd file : files)
+        CloseFd(file);
+    return started;
+}
+
+TEST(Failures, UnwritableOutputUnreadableInputAndAReaderThatGoes)
+{
+    std::string in = TempPath("in"), err = TempPath("err");
+    WriteFile(in, ManyMatrices());
     for (const std::vector<std::string> &args :
          {std::vector<std::string>{},
           std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "10"}}) {
@@ -604,19 +626,10 @@ TEST(Failures, UnwritableOutputUnreadableInputAndAReaderThatGoes)
     EXPECT_EQ(ReadFile(err), "quobrix-cli: cannot read line 1 of the input: Is a directory\n")
         << "a directory as input";
 
-    // The reader of the output closes its end at once.
-    Fd pipe[2];  // read end, write end
-    Fd files[2] = {OpenFile(in, false), OpenFile(err, true)};
-    ASSERT_TRUE(MakePipe(&pipe[0], &pipe[1], false));
-    CloseFd(pipe[0]);
     Process process;
-    bool started = StartProcess({}, files[0], pipe[1], files[1], &process);
-    CloseFd(pipe[1]);
-    if (started) {
+    if (StartWithoutReader(in, err, &process)) {
         EXPECT_EQ(WaitProcess(process), 1) << "a reader that went away";
     }
-    for (Fd file : files)
-        CloseFd(file);
     EXPECT_EQ(ReadFile(err), "") << "a reader that went away";
     for (const std::string &path : {in, err, directory, out})
         std::filesystem::remove(path);
@@ -629,25 +642,15 @@ TEST(Failures, UnwritableOutputUnreadableInputAndAReaderThatGoes)
 TEST(Failures, AReaderThatGoesEndsTheProgramBySigpipe)
 {
     std::string in = TempPath("in"), err = TempPath("err");
-    std::string matrices;
-    for (int i = 0; i < 20000; ++i)
-        matrices += lines::kIdentity + "\n";
-    WriteFile(in, matrices);
-    Fd pipe[2];  // read end, write end
-    Fd files[2] = {OpenFile(in, false), OpenFile(err, true)};
-    ASSERT_TRUE(MakePipe(&pipe[0], &pipe[1], false));
-    CloseFd(pipe[0]);
+    WriteFile(in, ManyMatrices());
     g_defaultSigpipe = true;
     Process process;
-    bool started = StartProcess({}, files[0], pipe[1], files[1], &process);
+    bool started = StartWithoutReader(in, err, &process);
     g_defaultSigpipe = false;
-    CloseFd(pipe[1]);
     int status = 0;
     if (started && WaitStatus(process, &status)) {
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << "status " << status;
     }
-    for (Fd file : files)
-        CloseFd(file);
     EXPECT_EQ(ReadFile(err), "");
     for (const std::string &path : {in, err})
         std::filesystem::remove(path);
