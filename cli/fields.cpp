@@ -236,11 +236,10 @@ static void KeepBytes(void *buffer, size_t size, unsigned long long used,
         memcpy((char *)buffer + used, bytes, n < size - used ? n : (size_t)(size - used));
 }
 
-/* The line's start, length, first byte and, until the line is cut at
+/* The line's length, last and first byte and, until the line is cut at
    separators, its head. */
 static void Keep(Line *line, const unsigned char *bytes, size_t n, ByteKind kind)
 {
-    KeepBytes(line->start, sizeof line->start, line->length, bytes, n);
     line->length += n;
     line->last = bytes[n - 1];
     if (line->first < 0 && kind != BlankByte)
@@ -292,6 +291,9 @@ void BeginLine(Line *line, unsigned separators)
 
 size_t CutBytes(Line *line, const unsigned char *bytes, size_t count)
 {
+    /* The line's start at once: bytes past its end may follow them there,
+       but only its length of them is ever read. */
+    KeepBytes(line->start, sizeof line->start, line->length, bytes, count);
     size_t i = 0;
     while (i < count) {
         size_t stop = FindMarked(bytes, i, count, Stops);

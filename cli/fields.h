@@ -99,7 +99,8 @@ struct Line {
     bool semicolon;
     bool decimalComma;
     bool otherSeparator;
-    /* The line's first bytes and its length, for standard error. */
+    /* The line's first bytes (those up to its length of them) and its
+       length, for standard error. */
     unsigned char start[SHOWN_LINE_KEPT];
     unsigned long long length;
     /* Its first byte other than a blank, or -1; the last byte. */
