@@ -2,6 +2,7 @@
 
 #include "words.h"
 
+#include <emmintrin.h>
 #include <string.h>
 
 /* Every byte that the line format does more with than keep in a field. */
@@ -36,6 +37,26 @@ static Word Stops(Word word)
     for (const StopByte &stop : kStopBytes)
         marks |= BytesEqual(word, stop.byte);
     return marks;
+}
+
+#define BLOCK_SIZE 16
+
+/* Where the first stop byte in bytes[at..end) lies, or end. A word of
+   32-bit x86 holds four bytes, fewer than most fields: there sixteen are
+   compared at a time with SSE2, which every build's processor has, and
+   the last few a word at a time. A word of eight holds most fields. */
+static size_t FindStop(const unsigned char *bytes, size_t at, size_t end)
+{
+    for (; sizeof(Word) < 8 && end - at >= BLOCK_SIZE; at += BLOCK_SIZE) {
+        __m128i block = _mm_loadu_si128((const __m128i *)(bytes + at));
+        __m128i found = _mm_setzero_si128();
+        for (const StopByte &stop : kStopBytes)
+            found = _mm_or_si128(found, _mm_cmpeq_epi8(block, _mm_set1_epi8((char)stop.byte)));
+        unsigned mask = (unsigned)_mm_movemask_epi8(found);
+        if (mask != 0)
+            return at + (size_t)__builtin_ctz(mask);
+    }
+    return FindMarked(bytes, at, end, Stops);
 }
 
 static bool IsDigit(int c)
@@ -296,7 +317,7 @@ size_t CutBytes(Line *line, const unsigned char *bytes, size_t count)
     KeepBytes(line->start, sizeof line->start, line->length, bytes, count);
     size_t i = 0;
     while (i < count) {
-        size_t stop = FindMarked(bytes, i, count, Stops);
+        size_t stop = FindStop(bytes, i, count);
         if (stop > i) {
             Watch(line, bytes + i, stop - i, PlainByte);
             Keep(line, bytes + i, stop - i, PlainByte);
