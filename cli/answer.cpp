@@ -11,33 +11,24 @@
 static const char SEMICOLON_HINT[] = "; fields are separated by commas, tabs or spaces";
 static const char DECIMAL_POINT[] = "the decimal point is \".\"";
 static const char COMMA_SEPARATES[] = "; a comma separates fields, and ";
+static const char UTF16_HINT[] = "; the input looks like UTF-16 without a byte-order mark";
 
 /* Characters that a person cannot tell apart from a blank, a minus sign,
-   a digit or a point, named as the Unicode standard names them. */
+   a digit or a point, named as the Unicode standard names them: single
+   ones, and runs of digits named PREFIX and the digit's name. */
 struct CharacterName {
     unsigned code;
     const char *name;
 };
 
-static const CharacterName kNames[] = {
-    {0x00A0, "NO-BREAK SPACE"},
-    {0x2007, "FIGURE SPACE"},
-    {0x2009, "THIN SPACE"},
-    {0x200B, "ZERO WIDTH SPACE"},
-    {0x202F, "NARROW NO-BREAK SPACE"},
-    {0x3000, "IDEOGRAPHIC SPACE"},
-    {0xFEFF, "ZERO WIDTH NO-BREAK SPACE (a byte-order mark)"},
-    {0x2010, "HYPHEN"},
-    {0x2011, "NON-BREAKING HYPHEN"},
-    {0x2013, "EN DASH"},
-    {0x2212, "MINUS SIGN"},
-    {0x2019, "RIGHT SINGLE QUOTATION MARK"},
-    {0x00B7, "MIDDLE DOT"},
-    {0xFF0B, "FULLWIDTH PLUS SIGN"},
-    {0xFF0C, "FULLWIDTH COMMA"},
-    {0xFF0D, "FULLWIDTH HYPHEN-MINUS"},
-    {0xFF0E, "FULLWIDTH FULL STOP"},
+struct DigitRun {
+    unsigned first;
+    unsigned count;
+    unsigned firstDigit;
+    const char *prefix;
 };
+
+#include "lookalikes.h"
 
 static const char *const kDigitNames[] = {"ZERO", "ONE", "TWO",   "THREE", "FOUR",
                                           "FIVE", "SIX", "SEVEN", "EIGHT", "NINE"};
@@ -166,12 +157,15 @@ static void ShowBytes(Text *text, const unsigned char *bytes, size_t kept,
         Add(text, "... (%llu bytes)", length);
 }
 
-static const char *NameOf(unsigned code)
+/* " " and the character's name, where it passes for another. */
+static void AddName(Text *text, unsigned code)
 {
-    for (const CharacterName &known : kNames)
+    for (const CharacterName &known : kLookalikes)
         if (known.code == code)
-            return known.name;
-    return NULL;
+            Add(text, " %s%s", known.name, code == 0xFEFF ? " (a byte-order mark)" : "");
+    for (const DigitRun &run : kLookalikeDigits)
+        if (code >= run.first && code - run.first < run.count)
+            Add(text, " %s%s", run.prefix, kDigitNames[run.firstDigit + code - run.first]);
 }
 
 /* The character: printable ASCII as itself, any other valid UTF-8 by its
@@ -189,11 +183,14 @@ static void NameCharacter(Text *text, const unsigned char *bytes, size_t count)
         return;
     }
     Add(text, "U+%04X", code);
-    const char *name = NameOf(code);
-    if (code >= 0xFF10 && code <= 0xFF19)
-        Add(text, " FULLWIDTH DIGIT %s", kDigitNames[code - 0xFF10]);
-    else if (name != NULL)
-        Add(text, " %s", name);
+    AddName(text, code);
+}
+
+/* A semicolon where a separator was meant, and decimal commas beside it. */
+static void SemicolonHint(Text *text, const Line *line)
+{
+    Add(text, "%s%s%s", SEMICOLON_HINT, line->decimalComma ? ", and " : "",
+        line->decimalComma ? DECIMAL_POINT : "");
 }
 
 /* Why the character at in the field is not accepted, where the rule is
@@ -205,12 +202,13 @@ static void Explain(Text *text, const Line *line, char c, int at)
     else if (c == ',')
         Add(text, "; %s", DECIMAL_POINT);
     else if (c == ';')
-        Add(text, "%s%s%s", SEMICOLON_HINT, line->decimalComma ? ", and " : "",
-            line->decimalComma ? DECIMAL_POINT : "");
+        SemicolonHint(text, line);
     else if (c == '.')
         Add(text, at == 0 ? "; a point may not come first" : "; only one point is accepted");
     else if (c == '-')
         Add(text, "; a minus sign only at the start");
+    else if (c == '\0' && LooksLikeUtf16(line))
+        Add(text, UTF16_HINT);
 }
 
 /* ", row R, column C: " and the warning, then the text at fault and the
@@ -220,8 +218,8 @@ static void ReportEntry(Text *report, const Line *line, const EntryFault *fault,
     Add(report, ", %s", out + sizeof WARNING_PREFIX - 1);
     if (fault->check != Invalid)
         return;
-    const char *field = line->fields->text[fault->index];
-    int length = line->fields->length[fault->index];
+    const char *field = line->fields.text[fault->index];
+    int length = line->fields.length[fault->index];
     const unsigned char *bytes = (const unsigned char *)field;
     size_t kept = (size_t)(length > ENTRY_TEXT_MAX ? ENTRY_TEXT_MAX : length);
     ShowBytes(report, bytes, kept, (unsigned long long)length, length > ENTRY_TEXT_MAX);
@@ -233,15 +231,16 @@ static void ReportEntry(Text *report, const Line *line, const EntryFault *fault,
     Explain(report, line, field[at], at);
 }
 
-/* A wrong field count is likely to come from a semicolon or from decimal
-   commas beside other separators. */
-static void CountHint(Text *text, const Line *line)
+/* A line that is not nine fields is likely to come from semicolons,
+   decimal commas beside other separators, or UTF-16 read as bytes. */
+static void LineHint(Text *text, const Line *line)
 {
-    bool decimal = line->decimalComma && (line->otherSeparator || line->semicolon);
     if (line->semicolon)
-        Add(text, "%s%s%s", SEMICOLON_HINT, decimal ? ", and " : "", decimal ? DECIMAL_POINT : "");
-    else if (decimal)
+        SemicolonHint(text, line);
+    else if (line->decimalComma && line->otherSeparator)
         Add(text, "%s%s", COMMA_SEPARATES, DECIMAL_POINT);
+    if (LooksLikeUtf16(line))
+        Add(text, UTF16_HINT);
 }
 
 /* A line that holds no nine fields: its problem on the output line, and
@@ -263,10 +262,8 @@ static void AnswerLineFault(const Line *line, Answer *answer)
     Add(&report, ": %s", problem);
     size_t kept = line->length < SHOWN_LINE_KEPT ? (size_t)line->length : SHOWN_LINE_KEPT;
     ShowBytes(&report, line->start, kept, line->length, false);
-    if (line->shape == LineFieldCount) {
-        CountHint(&out, line);
-        CountHint(&report, line);
-    }
+    LineHint(&out, line);
+    LineHint(&report, line);
 }
 
 void AnswerLine(const Line *line, Answer *answer)
@@ -276,7 +273,7 @@ void AnswerLine(const Line *line, Answer *answer)
     answer->failed = line->shape != LineSkipped;
     if (line->shape == LineOfNine) {
         EntryFault fault;
-        answer->failed = !AnswerEntries(ReadLineField, line->fields, answer->out, &fault);
+        answer->failed = !AnswerEntries(ReadLineField, &line->fields, answer->out, &fault);
         if (answer->failed) {
             Text report = {answer->report, sizeof answer->report, 0};
             ReportEntry(&report, line, &fault, answer->out);

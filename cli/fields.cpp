@@ -2,7 +2,62 @@
 
 #include "words.h"
 
+#include <emmintrin.h>
 #include <string.h>
+
+/* Every byte that the line format does more with than keep in a field. */
+struct StopByte {
+    unsigned char byte;
+    ByteKind kind;
+};
+
+static constexpr StopByte kStopBytes[] = {
+    {',', CommaByte},     {'\t', TabByte},     {' ', BlankByte},    {'"', QuoteByte},
+    {';', SemicolonByte}, {'\n', LineEndByte}, {'\r', LineEndByte},
+};
+
+struct KindTable {
+    unsigned char kind[256];
+};
+
+static constexpr KindTable MakeKindTable()
+{
+    KindTable table{};
+    for (const StopByte &stop : kStopBytes)
+        table.kind[stop.byte] = (unsigned char)stop.kind;
+    return table;
+}
+
+static constexpr KindTable kKinds = MakeKindTable();
+
+/* Marks the stop bytes of a word. */
+static Word Stops(Word word)
+{
+    Word marks = 0;
+    for (const StopByte &stop : kStopBytes)
+        marks |= BytesEqual(word, stop.byte);
+    return marks;
+}
+
+#define BLOCK_SIZE 16
+
+/* Where the first stop byte in bytes[at..end) lies, or end. A word of
+   32-bit x86 holds four bytes, fewer than most fields: there sixteen are
+   compared at a time with SSE2, which every build's processor has, and
+   the last few a word at a time. A word of eight holds most fields. */
+static size_t FindStop(const unsigned char *bytes, size_t at, size_t end)
+{
+    for (; sizeof(Word) < 8 && end - at >= BLOCK_SIZE; at += BLOCK_SIZE) {
+        __m128i block = _mm_loadu_si128((const __m128i *)(bytes + at));
+        __m128i found = _mm_setzero_si128();
+        for (const StopByte &stop : kStopBytes)
+            found = _mm_or_si128(found, _mm_cmpeq_epi8(block, _mm_set1_epi8((char)stop.byte)));
+        unsigned mask = (unsigned)_mm_movemask_epi8(found);
+        if (mask != 0)
+            return at + (size_t)__builtin_ctz(mask);
+    }
+    return FindMarked(bytes, at, end, Stops);
+}
 
 static bool IsDigit(int c)
 {
@@ -13,7 +68,7 @@ static bool IsDigit(int c)
    counted, up to ENTRY_TOO_LONG. */
 static void Append(Fields *fields, const unsigned char *bytes, size_t n)
 {
-    if (fields->count > MATRIX_ENTRIES)
+    if (fields->count == 0 || fields->count > MATRIX_ENTRIES)
         return;
     int *length = &fields->length[fields->count - 1];
     size_t room = *length < ENTRY_TEXT_MAX ? (size_t)(ENTRY_TEXT_MAX - *length) : 0;
@@ -23,240 +78,269 @@ static void Append(Fields *fields, const unsigned char *bytes, size_t n)
     *length = grown < ENTRY_TOO_LONG ? (int)grown : ENTRY_TOO_LONG;
 }
 
-static void Put(Cut *cut, unsigned char byte)
+static void Put(Line *line, const unsigned char *bytes, size_t n)
 {
-    cut->filled = true;
-    Append(&cut->fields, &byte, 1);
+    line->filled = true;
+    Append(&line->fields, bytes, n);
 }
 
 /* Blanks inside a field are kept; the field is malformed then. More than
    a field can hold are counted as that many. */
-static void PutBlanks(Cut *cut)
+static void PutBlanks(Line *line)
 {
-    for (; cut->blanks > 0; --cut->blanks)
-        Put(cut, ' ');
+    static const unsigned char blank = ' ';
+    line->otherSeparator = true;
+    for (; line->blanks > 0; --line->blanks)
+        Put(line, &blank, 1);
 }
 
-static void EndField(Cut *cut)
+static void EndField(Line *line)
 {
-    if (cut->filled && cut->fields.count > MATRIX_ENTRIES)
-        cut->lastFilled = cut->fields.count;
-    cut->filled = false;
-    cut->blanks = 0;
-    cut->phase = BeforeField;
+    if (line->filled && line->fields.count > MATRIX_ENTRIES)
+        line->lastFilled = line->fields.count;
+    line->filled = false;
+    line->blanks = 0;
+    line->phase = BeforeField;
 }
 
-static void QuoteFault(Cut *cut, FieldPhase phase)
+static void QuoteFault(Line *line, FieldPhase phase)
 {
-    if (cut->quoteFault == 0) {
-        cut->quoteFault = cut->fields.count;
-        cut->quoteFaultPhase = phase;
+    if (line->quoteFault == 0) {
+        line->quoteFault = line->fields.count;
+        line->quoteFaultPhase = phase;
     }
 }
 
-static void Separate(Line *line, unsigned char byte)
+/* A field begins: at a separator the count has grown already, at blanks
+   it grows here. */
+static void BeginField(Line *line, FieldPhase phase)
 {
-    Cut *cut = &line->separated;
-    EndField(cut);
-    ++cut->fields.count;
-    line->separator = true;
-    if (byte == '\t')
-        line->otherSeparator = true;
-    else if (IsDigit(line->last))
-        line->commaAfterDigit = true;
+    if (!line->separated)
+        ++line->fields.count;
+    line->phase = phase;
 }
 
-/* The cut at commas and tabs. A quote inside a bare field is text. */
-static void TakeSeparated(Line *line, unsigned char byte)
+/* Bytes that are the field's text wherever they stand. */
+static void TakeText(Line *line, const unsigned char *bytes, size_t n)
 {
-    Cut *cut = &line->separated;
-    if (cut->phase == InQuotes) {
-        if (byte == '"')
-            cut->phase = QuoteInQuotes;
-        else
-            Put(cut, byte);
-        return;
-    }
-    if (cut->phase == QuoteInQuotes) {
-        cut->phase = byte == '"' ? InQuotes : AfterQuotes;
-        if (byte == '"') {
-            Put(cut, byte);
-            return;
-        }
-    }
-    if (byte == ',' || byte == '\t') {
-        Separate(line, byte);
-        return;
-    }
-    switch (cut->phase) {
+    switch (line->phase) {
     case BeforeField:
-        if (byte == ' ')
-            return;
-        if (byte == '"') {
-            cut->phase = InQuotes;
-            return;
-        }
-        cut->phase = InBareField;
+        BeginField(line, InBareField);
         break;
     case InBareField:
-        if (byte == ' ') {
-            if (cut->blanks < ENTRY_TOO_LONG)
-                ++cut->blanks;
-            return;
-        }
-        if (cut->blanks > 0) {
-            line->otherSeparator = true;
-            PutBlanks(cut);
-        }
+        if (line->blanks > 0)
+            PutBlanks(line);
         break;
-    case AfterQuotes:
-        if (byte != ' ') {
-            QuoteFault(cut, TextAfterQuotes);
-            cut->phase = TextAfterQuotes;
-        }
-        return;
-    default:
-        return;
-    }
-    if (byte == ';')
-        line->semicolon = true;
-    Put(cut, byte);
-}
-
-/* The cut at runs of spaces, which holds the line when it has no comma or
-   tab outside quotes: then any it has lie in the quotes of its first
-   field, so here they are text. */
-static void TakeSpaced(Line *line, unsigned char byte)
-{
-    Cut *cut = &line->spaced;
-    switch (cut->phase) {
-    case BeforeField:
-        if (byte == ' ')
-            return;
-        ++cut->fields.count;
-        cut->phase = byte == '"' ? InQuotes : InBareField;
-        if (byte != '"')
-            Put(cut, byte);
-        return;
-    case InBareField:
-        if (byte == ' ')
-            EndField(cut);
-        else
-            Put(cut, byte);
-        return;
     case InQuotes:
-        if (byte == '"')
-            cut->phase = QuoteInQuotes;
-        else
-            Put(cut, byte);
-        return;
+        break;
     case QuoteInQuotes:
-        if (byte == '"') {
-            cut->phase = InQuotes;
-            Put(cut, byte);
-        } else if (byte == ' ') {
-            EndField(cut);
-        } else {
-            QuoteFault(cut, TextAfterQuotes);
-            cut->phase = TextAfterQuotes;
-        }
+    case AfterQuotes:
+        QuoteFault(line, TextAfterQuotes);
+        line->phase = TextAfterQuotes;
         return;
-    default:
-        if (byte == ' ')
-            EndField(cut);
+    case TextAfterQuotes:
         return;
     }
+    Put(line, bytes, n);
 }
 
-static void Take(Line *line, unsigned char byte)
+static void TakeQuote(Line *line, const unsigned char *quote)
 {
-    if (line->length < SHOWN_LINE_KEPT)
-        line->start[line->length] = byte;
-    ++line->length;
-    if (line->first < 0 && byte != ' ')
-        line->first = byte;
+    if (line->phase == BeforeField)
+        BeginField(line, InQuotes);
+    else if (line->phase == InQuotes)
+        line->phase = QuoteInQuotes;
+    else if (line->phase == QuoteInQuotes) {
+        line->phase = InQuotes;
+        Put(line, quote, 1);
+    } else
+        TakeText(line, quote, 1);
+}
+
+/* A blank outside quotes: between fields, or around one's text. */
+static void TakeBlank(Line *line)
+{
+    if (line->phase == BeforeField || line->phase == AfterQuotes)
+        return;
+    if (!line->separated)
+        EndField(line);
+    else if (line->phase == QuoteInQuotes)
+        line->phase = AfterQuotes;
+    else if (line->phase == InBareField && line->blanks < ENTRY_TOO_LONG)
+        ++line->blanks;
+}
+
+static void ClearFields(Fields *fields, int from)
+{
+    for (int k = from; k < MATRIX_ENTRIES; ++k)
+        fields->length[k] = 0;
+}
+
+/* The first separator outside quotes: what lies before it is the first
+   field. A word alone stays as it is; after several, the first field is a
+   bare one with blanks inside, or a quoted one with text after its
+   closing quote. */
+static void BeginSeparated(Line *line)
+{
+    line->separated = true;
+    if (line->fields.count > 1) {
+        ClearFields(&line->fields, 1);
+        line->quoteFault = 0;
+        line->phase = InBareField;
+        if (line->head[0] == '"') {
+            line->fields.count = 1;
+            QuoteFault(line, TextAfterQuotes);
+            line->phase = TextAfterQuotes;
+        } else {
+            unsigned long long length = line->headLength - line->headBlanks;
+            size_t kept = length < ENTRY_TEXT_MAX ? (size_t)length : ENTRY_TEXT_MAX;
+            memcpy(line->fields.text[0], line->head, kept);
+            line->fields.length[0] = length < ENTRY_TOO_LONG ? (int)length : ENTRY_TOO_LONG;
+            line->otherSeparator = true;
+        }
+    }
+    line->fields.count = 1;
+}
+
+static void Separate(Line *line, ByteKind kind)
+{
+    if (!line->separated)
+        BeginSeparated(line);
+    EndField(line);
+    ++line->fields.count;
+    if (kind == TabByte)
+        line->otherSeparator = true;
+}
+
+/* A run of bytes between blanks, tabs and semicolons begins... */
+static void BeginRun(Line *line)
+{
+    line->runCommas = 0;
+    line->commaAfterDigit = false;
+    line->runDecimal = false;
+    line->runPoint = false;
+}
+
+/* ...and ends, with what it says of decimal commas. */
+static void EndRun(Line *line)
+{
+    if (line->runCommas == 1 && line->runDecimal && !line->runPoint)
+        line->decimalComma = true;
+    BeginRun(line);
+}
+
+/* What the hints look at, for each piece of the line: n bytes of one
+   kind, or plain ones. */
+static void Watch(Line *line, const unsigned char *bytes, size_t n, ByteKind kind)
+{
     if (line->commaAfterDigit) {
-        line->decimalComma = line->decimalComma || IsDigit(byte);
+        line->runDecimal = IsDigit(bytes[0]);
         line->commaAfterDigit = false;
     }
-    TakeSeparated(line, byte);
-    /* Once the line is cut at a separator, the other cut is not needed. */
-    if (!line->separator)
-        TakeSpaced(line, byte);
-    line->last = byte;
+    if (kind == CommaByte && ++line->runCommas == 1)
+        line->commaAfterDigit = IsDigit(line->last);
+    else if (kind == BlankByte || kind == TabByte || kind == SemicolonByte)
+        EndRun(line);
+    else if (kind == PlainByte && line->runCommas == 1 && memchr(bytes, '.', n) != NULL)
+        line->runPoint = true;
 }
 
-static void BeginCut(Cut *cut, unsigned long long count)
+/* Copies what fits of n bytes to a buffer of size bytes that holds used. */
+static void KeepBytes(void *buffer, size_t size, unsigned long long used,
+                      const unsigned char *bytes, size_t n)
 {
-    for (int k = 0; k < MATRIX_ENTRIES; ++k)
-        cut->fields.length[k] = 0;
-    cut->fields.count = count;
-    cut->phase = BeforeField;
-    cut->blanks = 0;
-    cut->lastFilled = 0;
-    cut->quoteFault = 0;
-    cut->filled = false;
+    if (used >= size)
+        return;
+    if (n == 1)
+        ((unsigned char *)buffer)[used] = bytes[0];
+    else
+        memcpy((char *)buffer + used, bytes, n < size - used ? n : (size_t)(size - used));
 }
 
-void BeginLine(Line *line)
+/* The line's length, last and first byte and, until the line is cut at
+   separators, its head. */
+static void Keep(Line *line, const unsigned char *bytes, size_t n, ByteKind kind)
 {
-    BeginCut(&line->separated, 1);
-    BeginCut(&line->spaced, 0);
+    line->length += n;
+    line->last = bytes[n - 1];
+    if (line->first < 0 && kind != BlankByte)
+        line->first = bytes[0];
+    if (line->separated || line->first < 0)
+        return;
+    KeepBytes(line->head, sizeof line->head, line->headLength, bytes, n);
+    line->headLength += n;
+    line->headBlanks = kind == BlankByte ? line->headBlanks + 1 : 0;
+}
+
+static void TakeStop(Line *line, const unsigned char *byte, ByteKind kind)
+{
+    bool quoted = line->phase == InQuotes;
+    if (!quoted && (line->separators & KIND_BIT(kind)) != 0)
+        Separate(line, kind);
+    else if (!quoted && kind == BlankByte)
+        TakeBlank(line);
+    else if (kind == QuoteByte)
+        TakeQuote(line, byte);
+    else {
+        if (!quoted && kind == SemicolonByte)
+            line->semicolon = true;
+        TakeText(line, byte, 1);
+    }
+}
+
+void BeginLine(Line *line, unsigned separators)
+{
+    ClearFields(&line->fields, 0);
+    line->separators = separators;
+    line->separated = separators != DEFAULT_SEPARATORS;
+    line->fields.count = line->separated ? 1 : 0;
+    line->phase = BeforeField;
+    line->blanks = 0;
+    line->filled = false;
+    line->lastFilled = 0;
+    line->quoteFault = 0;
+    line->headLength = 0;
+    line->headBlanks = 0;
+    BeginRun(line);
+    line->semicolon = false;
+    line->decimalComma = false;
+    line->otherSeparator = false;
     line->length = 0;
     line->first = -1;
     line->last = -1;
-    line->separator = false;
-    line->semicolon = false;
-    line->commaAfterDigit = false;
-    line->decimalComma = false;
-    line->otherSeparator = false;
 }
 
-/* How many of the count bytes Take would only append to the field being
-   read: inside a bare field of a line already cut at a separator, every
-   byte but a separator, a blank or a semicolon. */
-static size_t PlainRun(const Line *line, const unsigned char *bytes, size_t count)
+size_t CutBytes(Line *line, const unsigned char *bytes, size_t count)
 {
-    const Cut *cut = &line->separated;
-    if (!line->separator || line->commaAfterDigit || cut->phase != InBareField || cut->blanks > 0)
-        return 0;
-    size_t n = 0;
-    while (n < count && bytes[n] != ',' && bytes[n] != '\t' && bytes[n] != ' ' && bytes[n] != ';')
-        ++n;
-    return n;
-}
-
-/* Take for each of such a run, at once: most of a line's bytes are. */
-static void TakeRun(Line *line, const unsigned char *bytes, size_t n)
-{
-    for (size_t i = 0; i < n && line->length + i < SHOWN_LINE_KEPT; ++i)
-        line->start[line->length + i] = bytes[i];
-    line->length += n;
-    line->last = bytes[n - 1];
-    line->separated.filled = true;
-    Append(&line->separated.fields, bytes, n);
-}
-
-void CutBytes(Line *line, const unsigned char *bytes, size_t count)
-{
-    for (size_t i = 0; i < count;) {
-        size_t run = PlainRun(line, bytes + i, count - i);
-        if (run > 0) {
-            TakeRun(line, bytes + i, run);
-            i += run;
-        } else {
-            Take(line, bytes[i++]);
+    /* The line's start at once: bytes past its end may follow them there,
+       but only its length of them is ever read. */
+    KeepBytes(line->start, sizeof line->start, line->length, bytes, count);
+    size_t i = 0;
+    while (i < count) {
+        size_t stop = FindStop(bytes, i, count);
+        if (stop > i) {
+            Watch(line, bytes + i, stop - i, PlainByte);
+            Keep(line, bytes + i, stop - i, PlainByte);
+            /* Most runs are a bare field's bytes between separators. */
+            bool bare = line->phase == InBareField && line->blanks == 0;
+            if (bare || (line->phase == BeforeField && line->separated)) {
+                line->phase = InBareField;
+                Put(line, bytes + i, stop - i);
+            } else {
+                TakeText(line, bytes + i, stop - i);
+            }
         }
+        if (stop == count)
+            break;
+        ByteKind kind = (ByteKind)kKinds.kind[bytes[stop]];
+        if (kind == LineEndByte)
+            return stop;
+        Watch(line, bytes + stop, 1, kind);
+        Keep(line, bytes + stop, 1, kind);
+        TakeStop(line, bytes + stop, kind);
+        i = stop + 1;
     }
-}
-
-/* The end of the line ends its last field; quotes still open are
-   faulty. */
-static void EndCut(Cut *cut)
-{
-    if (cut->phase == InQuotes)
-        QuoteFault(cut, InQuotes);
-    EndField(cut);
+    return count;
 }
 
 static void Terminate(Fields *fields)
@@ -266,76 +350,55 @@ static void Terminate(Fields *fields)
             fields->text[k][fields->length[k]] = '\0';
 }
 
+/* The end of the line ends its last field; quotes still open are
+   faulty. */
 void EndLine(Line *line)
 {
-    EndCut(&line->separated);
-    EndCut(&line->spaced);
-    const Cut *cut = line->separator ? &line->separated : &line->spaced;
-    unsigned long long count = cut->fields.count;
+    if (line->phase == InQuotes)
+        QuoteFault(line, InQuotes);
+    EndField(line);
+    EndRun(line);
+    unsigned long long count = line->fields.count;
     if (count > MATRIX_ENTRIES)
-        count = cut->lastFilled > MATRIX_ENTRIES ? cut->lastFilled : MATRIX_ENTRIES;
-    line->fields = &cut->fields;
+        count = line->lastFilled > MATRIX_ENTRIES ? line->lastFilled : MATRIX_ENTRIES;
     line->count = count;
-    line->faultField = cut->quoteFault;
+    line->faultField = line->quoteFault;
     if (line->first < 0 || line->first == '#')
         line->shape = LineSkipped;
-    else if (cut->quoteFault != 0)
-        line->shape = cut->quoteFaultPhase == InQuotes ? LineQuoteNotClosed : LineTextAfterQuote;
+    else if (line->quoteFault != 0)
+        line->shape = line->quoteFaultPhase == InQuotes ? LineQuoteNotClosed : LineTextAfterQuote;
     else if (count != MATRIX_ENTRIES)
         line->shape = LineFieldCount;
     else
         line->shape = LineOfNine;
-    Terminate(line->separator ? &line->separated.fields : &line->spaced.fields);
+    Terminate(&line->fields);
 }
 
-/* Marks the bytes of a word that Take does more with than keep in the
-   field: the separators, blanks, quotes and semicolons. */
-static Word FieldStops(Word word)
+void CutLine(Line *line, const char *bytes, size_t count, unsigned separators)
 {
-    return BytesEqual(word, ',') | BytesEqual(word, '\t') | BytesEqual(word, ' ') |
-           BytesEqual(word, '"') | BytesEqual(word, ';');
-}
-
-/* Most lines are fields without those bytes, between commas. Such a line
-   is cut at its commas at once, to what Take leaves byte by byte; false
-   for any other line, which Take must cut. */
-static bool CutPlainLine(Line *line, const unsigned char *bytes, size_t count)
-{
-    Fields *fields = &line->separated.fields;
-    size_t i = 0;
-    for (;;) {
-        size_t begin = i;
-        i = FindMarked(bytes, i, count, FieldStops);
-        if (i < count && bytes[i] != ',')
-            return false;
-        if (i > begin) {
-            Append(fields, bytes + begin, i - begin);
-            if (fields->count > MATRIX_ENTRIES)
-                line->separated.lastFilled = fields->count;
-        }
-        if (i == count)
-            break;
-        if (i > 0 && IsDigit(bytes[i - 1]) && i + 1 < count && IsDigit(bytes[i + 1]))
-            line->decimalComma = true;
-        ++fields->count;
-        ++i;
-    }
-    if (fields->count == 1)
-        return false;
-    line->separator = true;
-    line->first = bytes[0];
-    memcpy(line->start, bytes, count < SHOWN_LINE_KEPT ? count : SHOWN_LINE_KEPT);
-    line->length = count;
-    return true;
-}
-
-void CutLine(Line *line, const char *bytes, size_t count)
-{
-    const unsigned char *text = (const unsigned char *)bytes;
-    BeginLine(line);
-    if (!CutPlainLine(line, text, count)) {
-        BeginLine(line);
-        CutBytes(line, text, count);
-    }
+    BeginLine(line, separators);
+    CutBytes(line, (const unsigned char *)bytes, count);
     EndLine(line);
+}
+
+#define DECLARATION "sep="
+
+unsigned DeclaredSeparators(const Line *line)
+{
+    size_t size = sizeof DECLARATION - 1;
+    if (line->length != size + 1 || memcmp(line->start, DECLARATION, size) != 0)
+        return 0;
+    unsigned kind = kKinds.kind[line->start[size]];
+    return kind == CommaByte || kind == TabByte || kind == SemicolonByte ? KIND_BIT(kind) : 0;
+}
+
+/* UTF-16 of ASCII text has a NUL byte in every unit: at least a third of
+   the line's first bytes are. */
+bool LooksLikeUtf16(const Line *line)
+{
+    size_t kept = line->length < SHOWN_LINE_KEPT ? (size_t)line->length : SHOWN_LINE_KEPT;
+    size_t zeros = 0;
+    for (size_t i = 0; i < kept; ++i)
+        zeros += line->start[i] == 0 ? 1 : 0;
+    return zeros >= 2 && zeros * 3 >= kept;
 }

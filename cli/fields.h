@@ -11,6 +11,23 @@
 #define SHOWN_TEXT_MAX 40
 #define SHOWN_LINE_KEPT (SHOWN_TEXT_MAX + 3)
 
+/* What the line format does with a byte; every byte that is not plain is
+   listed once, in kStopBytes in fields.cpp. */
+enum ByteKind {
+    PlainByte,
+    CommaByte,
+    TabByte,
+    /* A blank is a space, and only that. */
+    BlankByte,
+    QuoteByte,
+    SemicolonByte,
+    LineEndByte,
+};
+
+/* A set of the kinds that separate fields. */
+#define KIND_BIT(kind) (1u << (kind))
+#define DEFAULT_SEPARATORS (KIND_BIT(CommaByte) | KIND_BIT(TabByte))
+
 /* The first MATRIX_ENTRIES fields of a line, each up to ENTRY_TEXT_MAX
    bytes and a zero byte; a longer field counts as ENTRY_TOO_LONG bytes and
    later fields are only counted. So a line of any length takes the same
@@ -21,7 +38,7 @@ struct Fields {
     unsigned long long count;
 };
 
-/* Where one way of cutting a line stands within its current field. */
+/* Where the cut stands within the current field. */
 enum FieldPhase {
     BeforeField,
     InBareField,
@@ -31,70 +48,85 @@ enum FieldPhase {
     TextAfterQuotes,
 };
 
-/* One way of cutting a line: at commas and tabs, or at runs of spaces. */
-struct Cut {
-    Fields fields;
-    FieldPhase phase;
-    int blanks;
-    /* The last field after the ninth that holds anything: later ones are
-       the empty cells of a ragged row, not fields. */
-    unsigned long long lastFilled;
-    /* The first field whose quotes are faulty, and how. */
-    unsigned long long quoteFault;
-    FieldPhase quoteFaultPhase;
-    /* The current field holds something. */
-    bool filled;
-};
-
 enum LineShape {
     /* Nine fields. */
     LineOfNine,
-    /* Blank, or a comment beginning with '#': no matrix, and no fault. */
+    /* Blank, a comment beginning with '#', or a declaration of the
+       separator: no matrix, and no fault. */
     LineSkipped,
     LineFieldCount,
     LineQuoteNotClosed,
     LineTextAfterQuote,
 };
 
-/* One input line, cut both ways at once: at every comma and tab outside
-   quotes, and at runs of spaces (used when the line has neither). Blanks
-   around a field are not part of it; a field that begins with a double
-   quote holds what lies up to the closing one, "" inside standing for one
-   quote. BeginLine, then CutBytes for the line's bytes in as many pieces
-   as they come, then EndLine: the outcome depends on the line's bytes
-   alone, however they were split. */
+/* One input line, cut as it comes: at every separator outside quotes
+   (commas and tabs, unless the input declared its own) and, until the line
+   has met one, at runs of blanks, so that a line without separators is cut
+   at its blanks. Blanks around a field are not part of it; a field that
+   begins with a double quote holds what lies up to the closing one, ""
+   inside standing for one quote. BeginLine, then CutBytes for the line's
+   bytes in as many pieces as they come, then EndLine: the outcome depends
+   on the line's bytes alone, however they were split. */
 struct Line {
-    Cut separated;
-    Cut spaced;
-    /* After EndLine: the outcome, the cut that holds the line, its field
-       count and the field that a quote fault is in. */
-    LineShape shape;
-    const Fields *fields;
-    unsigned long long count;
-    unsigned long long faultField;
-    /* The line's first bytes and its length, for standard error. */
-    unsigned char start[SHOWN_LINE_KEPT];
-    unsigned long long length;
-    /* Its first byte other than a blank, or -1. */
-    int first;
-    /* The byte before the current one, or -1. */
-    int last;
-    /* A comma or tab outside quotes: the line is cut there. */
-    bool separator;
-    /* What a wrong field count is likely to come from: a ';', a comma
-       between digits (the last byte was one after a digit), and other
-       separators beside commas (tabs, blanks inside a field). */
-    bool semicolon;
+    Fields fields;
+    FieldPhase phase;
+    int blanks;
+    /* The current field holds something. */
+    bool filled;
+    /* The last field after the ninth that holds anything: later ones are
+       the empty cells of a ragged row, not fields. */
+    unsigned long long lastFilled;
+    /* The first field whose quotes are faulty, and how. */
+    unsigned long long quoteFault;
+    FieldPhase quoteFaultPhase;
+    /* The kinds that separate, and whether the line is cut at them yet. */
+    unsigned separators;
+    bool separated;
+    /* Until then: the line from its first byte other than a blank, which is
+       the first field once a separator comes after blanks inside it, and
+       the blanks it ends in. */
+    char head[ENTRY_TEXT_MAX];
+    unsigned long long headLength;
+    unsigned long long headBlanks;
+    /* A run of bytes between blanks, tabs and semicolons holds a decimal
+       comma when it has one comma, between digits, and no point after it
+       (1,234.5 and 1,234,567 are thousands). */
+    int runCommas;
     bool commaAfterDigit;
+    bool runDecimal;
+    bool runPoint;
+    /* What a wrong field count is likely to come from. */
+    bool semicolon;
     bool decimalComma;
     bool otherSeparator;
+    /* The line's first bytes (those up to its length of them) and its
+       length, for standard error. */
+    unsigned char start[SHOWN_LINE_KEPT];
+    unsigned long long length;
+    /* Its first byte other than a blank, or -1; the last byte. */
+    int first;
+    int last;
+    /* After EndLine: the outcome, the field count and the field that a
+       quote fault is in. */
+    LineShape shape;
+    unsigned long long count;
+    unsigned long long faultField;
 };
 
-void BeginLine(Line *line);
-void CutBytes(Line *line, const unsigned char *bytes, size_t count);
+void BeginLine(Line *line, unsigned separators);
+/* Cuts bytes up to the first line end among them: returns where that
+   lies, or count. */
+size_t CutBytes(Line *line, const unsigned char *bytes, size_t count);
 void EndLine(Line *line);
 
 /* The three at once: a whole line, without its line end. */
-void CutLine(Line *line, const char *bytes, size_t count);
+void CutLine(Line *line, const char *bytes, size_t count, unsigned separators);
+
+/* The separators that a line "sep=X" declares, as spreadsheets write it
+   first, X a comma, tab or semicolon; 0 for any other line. */
+unsigned DeclaredSeparators(const Line *line);
+
+/* The line's NUL bytes make it look like UTF-16 read as bytes. */
+bool LooksLikeUtf16(const Line *line);
 
 #endif

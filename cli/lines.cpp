@@ -1,7 +1,5 @@
 #include "lines.h"
 
-#include "words.h"
-
 #include <errno.h>
 
 #define CTRL_Z 0x1A
@@ -31,10 +29,41 @@ static bool Holds(const unsigned char *bytes, unsigned char first, unsigned char
     return bytes[0] == first && bytes[1] == second;
 }
 
+/* UTF-16 without a mark, of the order whose zero byte the first unit
+   has: of its first UTF16_UNITS_DECIDING units, or those up to a line
+   end, none has its zero byte on the other side or two of them, and most
+   are characters of ASCII or Latin-1 (a zero byte on that side) rather
+   than others. Bytes of ASCII text, paired as units, have no zero byte.
+   Undecided while too few bytes have come. */
+static Encoding UnmarkedUtf16(const LineReader *reader)
+{
+    const unsigned char *bytes = reader->chunk;
+    bool little = bytes[1] == 0;
+    size_t units = reader->end / 2;
+    size_t latin = 0, seen = 0;
+    bool lineEnd = false;
+    while (seen < units && seen < UTF16_UNITS_DECIDING && !lineEnd) {
+        unsigned char text = bytes[2 * seen + (little ? 0 : 1)];
+        unsigned char zero = bytes[2 * seen + (little ? 1 : 0)];
+        ++seen;
+        if (text == 0)
+            return EncodingBytes;
+        if (zero == 0) {
+            ++latin;
+            lineEnd = text == '\n' || text == '\r';
+        }
+    }
+    if (!lineEnd && seen < UTF16_UNITS_DECIDING && !reader->ended)
+        return EncodingUndecided;
+    if (latin * 2 <= seen)
+        return EncodingBytes;
+    return little ? EncodingUtf16Le : EncodingUtf16Be;
+}
+
 /* Decides the encoding from the first bytes, or leaves it undecided while
-   they could still begin a mark or a UTF-16 character. Where the input
-   ends first, the bytes there are text. A line end needs no second byte,
-   so that a first line that is blank is answered at once. */
+   they could still begin a mark or UTF-16. Where the input ends first, the
+   bytes there are text. A line end needs no second byte, so that a first
+   line that is blank is answered at once. */
 static void Decide(LineReader *reader)
 {
     const unsigned char *bytes = reader->chunk;
@@ -48,7 +77,7 @@ static void Decide(LineReader *reader)
         encoding = bytes[0] == 0xFF ? EncodingUtf16Le : EncodingUtf16Be;
         reader->next = 2;
     } else if ((bytes[0] == 0) != (bytes[1] == 0)) {
-        encoding = bytes[1] == 0 ? EncodingUtf16Le : EncodingUtf16Be;
+        encoding = UnmarkedUtf16(reader);
     } else if (Holds(bytes, 0xEF, 0xBB)) {
         if (count < 3 && !reader->ended)
             encoding = EncodingUndecided;
@@ -176,18 +205,12 @@ static LineStatus Fill(LineReader *reader)
 
 static bool IsCtrlZLine(const Line *line)
 {
-    const Fields *words = &line->spaced.fields;
-    return !line->separator && line->first == CTRL_Z && words->count == 1 && words->length[0] == 1;
+    return !line->separated && line->first == CTRL_Z && line->fields.count == 1 &&
+           line->fields.length[0] == 1;
 }
 
-/* Marks the bytes of a word that end a line: LF and CR. */
-static Word LineEnds(Word word)
-{
-    return BytesEqual(word, '\n') | BytesEqual(word, '\r');
-}
-
-/* A line that lies whole in the text is cut at once, which is quicker;
-   one that a read splits is cut piece by piece. */
+/* A line that lies whole in the text is cut at once; one that a read
+   splits, piece by piece. */
 LineStatus ReadLine(LineReader *reader, Line *line)
 {
     bool started = false;
@@ -208,25 +231,22 @@ LineStatus ReadLine(LineReader *reader, Line *line)
                 continue;
             }
         }
-        size_t stop = FindMarked(text, at, reader->textEnd, LineEnds);
-        bool ends = stop < reader->textEnd;
-        if (ends && !started) {
-            CutLine(line, (const char *)text + at, stop - at);
-        } else {
-            if (!started)
-                BeginLine(line);
-            started = true;
-            CutBytes(line, text + at, stop - at);
-        }
-        if (ends) {
+        if (!started)
+            BeginLine(line, reader->separators != 0 ? reader->separators : DEFAULT_SEPARATORS);
+        started = true;
+        size_t stop = at + CutBytes(line, text + at, reader->textEnd - at);
+        if (stop < reader->textEnd) {
             reader->afterCr = text[stop] == '\r';
             reader->textNext = stop + 1;
             break;
         }
         reader->textNext = stop;
     }
-    if (started)
-        EndLine(line);
+    EndLine(line);
+    if (++reader->lines == 1 && DeclaredSeparators(line) != 0) {
+        reader->separators = DeclaredSeparators(line);
+        line->shape = LineSkipped;
+    }
     if (reader->console && IsCtrlZLine(line))
         return LineEnd;
     return LineRead;

@@ -6,6 +6,7 @@
 #include <stdio.h>
 
 #define READ_CHUNK_SIZE 65536
+#define UTF16_UNITS_DECIDING 8
 /* A chunk of UTF-16 as UTF-8: three bytes for each unit of two at most,
    and a surrogate left from the chunk before. */
 #define DECODED_SIZE (READ_CHUNK_SIZE / 2 * 3 + 8)
@@ -24,6 +25,10 @@ struct LineReader {
     int in;
     FILE *answers;
     bool console;
+    /* The kinds that separate fields: the default, or what a first line
+       "sep=X" declares. */
+    unsigned separators;
+    unsigned long long lines;
     bool ended;
     bool finished;
     bool afterCr;
@@ -48,10 +53,14 @@ enum LineStatus { LineRead, LineEnd, LineReadError, LineWriteError };
 /* Reads and cuts the next line, which ends at LF, CR LF, a lone CR or the
    end of the input. The start of the input decides how it is read: a
    UTF-8 byte-order mark is skipped; a UTF-16 one (FF FE or FE FF), or a
-   first character with one zero byte, makes it UTF-16 of that order, read
-   as the UTF-8 of its characters; anything else is bytes. A mark anywhere
-   else is text. Before it waits for more input it flushes answers, so
-   that a program that writes a line and waits for the answer gets it.
+   start that is consistently UTF-16 of one order (of its first
+   UTF16_UNITS_DECIDING units, or those up to a line end, none with a zero
+   byte on the other side and most with one on the same), makes it UTF-16
+   of that order, read as the UTF-8 of its characters; anything else is
+   bytes. A mark anywhere else is text. A first line "sep=X" is skipped
+   and makes X the separator of the lines after it. Before it waits for
+   more input it flushes answers, so that a program that writes a line and
+   waits for the answer gets it.
    LineEnd once the input is exhausted; LineReadError or LineWriteError
    when the read or that flush failed, with errno as the failure left it. */
 LineStatus ReadLine(LineReader *reader, Line *line);

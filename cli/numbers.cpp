@@ -7,6 +7,7 @@
 #include <math.h>
 #include <stdint.h>
 #include <string.h>
+#include <system_error>
 
 /* Up to 15 digits make a whole number below 2^53, and 10^15 is a double
    too, so their quotient is the one rounding of the exact value that
@@ -20,24 +21,29 @@ static const double kExactPowersOfTen[EXACT_DIGITS + 1] = {
 };
 
 /* The digits of text[begin..end), at most DIGITS_IN_32_BITS, as a whole
-   number; a point among them is noted in point and skipped, without a
-   branch, as its place varies from text to text. */
-static int32_t WholeNumber(const char *text, int begin, int end, int *digits, int *point)
+   number and their count; a point among them is noted in point and
+   counted in points, without a branch, as their places vary from text to
+   text. */
+static int32_t WholeNumber(const char *text, int begin, int end, int *digits, int *point,
+                           int *points)
 {
     int32_t number = 0;
     *digits = end - begin;
     for (int i = begin; i < end; ++i) {
         bool isPoint = text[i] == '.';
-        number = isPoint ? number : number * 10 + (text[i] - '0');
-        *digits -= isPoint ? 1 : 0;
+        bool isDigit = (unsigned)(text[i] - '0') <= 9;
+        number = isDigit ? number * 10 + (text[i] - '0') : number;
+        *digits -= isDigit ? 0 : 1;
         *point = isPoint ? i : *point;
+        *points += isPoint ? 1 : 0;
     }
     return number;
 }
 
-/* The double of a text of at most EXACT_DIGITS digits; false for a longer
-   one. Two 32-bit halves, which 32-bit x86 adds up quicker than one 64-bit
-   number, make the whole number exactly. */
+/* The double of a text of a minus sign or none, then 1 to EXACT_DIGITS
+   digits with at most one point among them; false for any other text. Two
+   32-bit halves, which 32-bit x86 adds up quicker than one 64-bit number,
+   make the whole number exactly. */
 static bool ConvertShortText(const char *text, int length, double *value)
 {
     int start = text[0] == '-' ? 1 : 0;
@@ -45,16 +51,17 @@ static bool ConvertShortText(const char *text, int length, double *value)
         return false;
     int split = length - start > DIGITS_IN_32_BITS ? start + DIGITS_IN_32_BITS : length;
     int highDigits, lowDigits;
-    int point = length;
-    int32_t high = WholeNumber(text, start, split, &highDigits, &point);
-    int32_t low = WholeNumber(text, split, length, &lowDigits, &point);
-    if (highDigits + lowDigits > EXACT_DIGITS)
+    int point = length, points = 0;
+    int32_t high = WholeNumber(text, start, split, &highDigits, &point, &points);
+    int32_t low = WholeNumber(text, split, length, &lowDigits, &point, &points);
+    int digits = highDigits + lowDigits;
+    /* Any byte but digits and one point is not this way's to read. */
+    if (digits == 0 || digits > EXACT_DIGITS || points > 1 || digits + points < length - start)
         return false;
     double whole = high * kExactPowersOfTen[lowDigits] + low;
     int fraction = point < length ? length - 1 - point : 0;
     double magnitude = whole / kExactPowersOfTen[fraction];
-    /* "-" and "-." hold no digits and are zero, as in ConvertEntry. */
-    *value = start == 1 && highDigits + lowDigits > 0 ? -magnitude : magnitude;
+    *value = start == 1 ? -magnitude : magnitude;
     return true;
 }
 
@@ -70,10 +77,11 @@ float ConvertEntryQuickly(const char *text, int length)
     double value = 0;
     fast_float::from_chars_result read =
         fast_float::from_chars(text, text + length, value, fast_float::chars_format::fixed);
-    /* "-" and "-." hold no digits and are zero, as in ConvertEntry. */
-    if (read.ptr == text)
-        return 0.0f;
-    return (float)value;
+    if (read.ec == std::errc() && read.ptr == text + length)
+        return (float)value;
+    /* Whatever else the entry rules accept, texts without digits among
+       them, converts as the dialog converts it. */
+    return ConvertEntry(text);
 }
 
 #define RESULT_DIGITS 6

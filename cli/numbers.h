@@ -8,7 +8,8 @@
    float for the text), without the C library's general conversions,
    whose cost differs much between C libraries. */
 
-/* Only for text that CheckEntryText found Valid, of that length. */
+/* Only for text that CheckEntryText found Valid, of that length, with its
+   zero byte: a text that the quick ways do not read is ConvertEntry's. */
 float ConvertEntryQuickly(const char *text, int length);
 
 /* FormatResult's text, which it writes itself for the few values that lie

@@ -44,15 +44,17 @@ static inline size_t FirstMarked(Word marks)
 }
 
 /* Where the first byte that marks finds lies in bytes[at..end), or end:
-   marks gives a mask as BytesEqual does, of bytes other than zero, which
-   stands for the bytes past end. */
+   marks gives a mask as BytesEqual does. The bytes past end read as zero,
+   so a mark there stands for end. */
 static inline size_t FindMarked(const unsigned char *bytes, size_t at, size_t end,
                                 Word (*marks)(Word))
 {
     for (; at < end; at += sizeof(Word)) {
         Word found = marks(LoadWord(bytes + at, end - at));
-        if (found != 0)
-            return at + FirstMarked(found);
+        if (found != 0) {
+            size_t place = at + FirstMarked(found);
+            return place < end ? place : end;
+        }
     }
     return end;
 }

@@ -30,11 +30,13 @@ reps="${1:-7}"
 if [ -n "$windows" ]; then
     build_tree "win32 extra" "$windows" quobrix-cli cli_floor
     export QUOBRIX_BUILD="build/$windows"
+    # A prefix of its own, whose server stays up between the runs, as it
+    # would for a user's console, detached from this script's output, and
+    # ends when the script does.
+    export WINEPREFIX="$PWD/build/$windows/wineprefix-bench"
     source tools/lib/winenv.sh
-    wine_prefix
-    # The prefix's server stays up between the runs, as it would for a
-    # user's console (one already running stays as it is).
-    wineserver -p 30 2>/dev/null || true
+    trap stop_wine EXIT
+    start_wine_server
     cli=(wine "build/$windows/quobrix-cli.exe")
     floor=(wine "build/$windows/tools/cli_floor.exe")
 else

@@ -42,21 +42,22 @@ for group in "${groups[@]}"; do
     host)
         # python3: the terminal test of quobrix-cli; mandoc and groff-base
         # lint its manual page.
-        # libfast-float-dev: quobrix-cli's decimal conversion, for every build.
+        # libfast-float-dev: quobrix-cli's decimal conversion, and
+        # unicode-data its names of characters, for every build.
         packages+=(cmake ninja-build g++ googletest libgtest-dev clang-format libmpfr-dev
-            libgmp-dev python3 mandoc groff-base libfast-float-dev)
+            libgmp-dev python3 mandoc groff-base libfast-float-dev unicode-data)
         ;;
     win32)
         # locales: the Japanese and Russian settings of the end-to-end
         # tests; the IPA font draws Japanese and Latin text in screenshots.
         packages+=(cmake ninja-build g++-mingw-w64-i686 clang googletest wine wine32:i386 xvfb
-            x11-apps imagemagick locales fonts-ipafont-gothic zip unzip libfast-float-dev)
+            x11-apps imagemagick locales fonts-ipafont-gothic zip unzip libfast-float-dev unicode-data)
         i386=yes
         ;;
     release)
         # strace: the build is traced to name the packages it used.
         packages+=(cmake ninja-build g++-mingw-w64-i686 imagemagick zip g++ dpkg-dev debhelper
-            libfast-float-dev strace)
+            libfast-float-dev unicode-data strace)
         ;;
     release-check)
         packages+=(lintian unzip gnupg locales)

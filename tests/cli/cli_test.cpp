@@ -180,6 +180,10 @@ bool MakePipe(Fd *read, Fd *write, bool)
     return true;
 }
 
+// The program's SIGPIPE as a shell leaves it, rather than ignored as the
+// tests' own is.
+bool g_defaultSigpipe = false;
+
 bool StartProcess(const std::vector<std::string> &args, Fd in, Fd out, Fd err, Process *process)
 {
     std::vector<char *> argv{const_cast<char *>(g_cli.c_str())};
@@ -191,6 +195,8 @@ bool StartProcess(const std::vector<std::string> &args, Fd in, Fd out, Fd err, P
         // dup2 clears close-on-exec on the copies only.
         if (dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0)
             _exit(126);
+        if (g_defaultSigpipe)
+            signal(SIGPIPE, SIG_DFL);
         execv(g_cli.c_str(), argv.data());
         _exit(127);
     }
@@ -202,21 +208,30 @@ bool StartProcess(const std::vector<std::string> &args, Fd in, Fd out, Fd err, P
     return true;
 }
 
+// The status as waitpid gives it; false (with a failure) when the program
+// did not end.
+bool WaitStatus(Process pid, int *status)
+{
+    auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
+    while (waitpid(pid, status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, status, 0);
+            ADD_FAILURE() << g_cli << ": did not end within " << kTimeLimit.count() << " s";
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
 // The exit code, or -1 (with a failure) when the program did not end or
 // was killed.
 int WaitProcess(Process pid)
 {
-    auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
     int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            ADD_FAILURE() << g_cli << ": did not end within " << kTimeLimit.count() << " s";
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    if (!WaitStatus(pid, &status))
+        return -1;
     if (!WIFEXITED(status) || WEXITSTATUS(status) >= 126) {
         ADD_FAILURE() << g_cli << ": did not run or was killed (status " << status << ")";
         return -1;
@@ -564,15 +579,37 @@ TEST(Usage, ArgumentsOutsideAsciiInThisCodePage)
     }
 }
 
-TEST(Failures, UnwritableOutputUnreadableInputAndAReaderThatGoes)
+// More output than one buffer holds, so that a write fails during the run
+// as well as at the final flush.
+std::string ManyMatrices()
 {
-    std::string in = TempPath("in"), err = TempPath("err");
-    // More output than one buffer holds, so that it fails during the run
-    // as well as at the final flush.
     std::string matrices;
     for (int i = 0; i < 20000; ++i)
         matrices += lines::kIdentity + "\n";
-    WriteFile(in, matrices);
+    return matrices;
+}
+
+// Starts the program on the file in, with standard error to err and as
+// standard output a pipe whose reader has gone already.
+bool StartWithoutReader(const std::string &in, const std::string &err, Process *process)
+{
+    Fd pipe[2];  // read end, write end
+    Fd files[2] = {OpenFile(in, false), OpenFile(err, true)};
+    bool started = MakePipe(&pipe[0], &pipe[1], false);
+    if (started) {
+        CloseFd(pipe[0]);
+        started = StartProcess({}, files[0], pipe[1], files[1], process);
+        CloseFd(pipe[1]);
+    }
+    for (Fd file : files)
+        CloseFd(file);
+    return started;
+}
+
+TEST(Failures, UnwritableOutputUnreadableInputAndAReaderThatGoes)
+{
+    std::string in = TempPath("in"), err = TempPath("err");
+    WriteFile(in, ManyMatrices());
     for (const std::vector<std::string> &args :
          {std::vector<std::string>{},
           std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "10"}}) {
@@ -589,23 +626,36 @@ TEST(Failures, UnwritableOutputUnreadableInputAndAReaderThatGoes)
     EXPECT_EQ(ReadFile(err), "quobrix-cli: cannot read line 1 of the input: Is a directory\n")
         << "a directory as input";
 
-    // The reader of the output closes its end at once.
-    Fd pipe[2];  // read end, write end
-    Fd files[2] = {OpenFile(in, false), OpenFile(err, true)};
-    ASSERT_TRUE(MakePipe(&pipe[0], &pipe[1], false));
-    CloseFd(pipe[0]);
     Process process;
-    bool started = StartProcess({}, files[0], pipe[1], files[1], &process);
-    CloseFd(pipe[1]);
-    if (started) {
+    if (StartWithoutReader(in, err, &process)) {
         EXPECT_EQ(WaitProcess(process), 1) << "a reader that went away";
     }
-    for (Fd file : files)
-        CloseFd(file);
     EXPECT_EQ(ReadFile(err), "") << "a reader that went away";
     for (const std::string &path : {in, err, directory, out})
         std::filesystem::remove(path);
 }
+
+#ifndef _WIN32
+// On Linux a reader that goes away ends the program by SIGPIPE, as it
+// ends any filter of a shell's pipeline, quietly; where SIGPIPE is
+// ignored (above) it ends with status 1, as on Windows.
+TEST(Failures, AReaderThatGoesEndsTheProgramBySigpipe)
+{
+    std::string in = TempPath("in"), err = TempPath("err");
+    WriteFile(in, ManyMatrices());
+    g_defaultSigpipe = true;
+    Process process;
+    bool started = StartWithoutReader(in, err, &process);
+    g_defaultSigpipe = false;
+    int status = 0;
+    if (started && WaitStatus(process, &status)) {
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << "status " << status;
+    }
+    EXPECT_EQ(ReadFile(err), "");
+    for (const std::string &path : {in, err})
+        std::filesystem::remove(path);
+}
+#endif
 
 // The seeded matrix corpus of the fidelity checks, every matrix that has a
 // text (no NaN entry), through the program as lines: its output must hash

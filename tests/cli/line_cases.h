@@ -23,6 +23,7 @@ const std::string kSemicolonHint = "; fields are separated by commas, tabs or sp
 const std::string kDecimalHint = "; a comma separates fields, and the decimal point is \".\"";
 const std::string kBothHint =
     "; fields are separated by commas, tabs or spaces, and the decimal point is \".\"";
+const std::string kUtf16Hint = "; the input looks like UTF-16 without a byte-order mark";
 
 // Columns: the case, the line without its line end, the output line
 // without its end, what standard error says after "quobrix-cli: line N"
@@ -104,6 +105,12 @@ const LineCase kLineCases[] = {
      Malformed(1, 1, "\"1\\\"2\"", " at character 2: \"\\\"\""), true},
     {"quoted fields separated by spaces", "\"1\" \"2\" \"3\" \"4\" \"5\" \"6\" \"7\" \"8\" \"10\"",
      "Result: -3", "", false},
+    {"a quoted comma among spaces does not separate", "1 \"2,5\" 3 4 5 6 7 8 10",
+     Warning(1, 2, kMalformed),
+     Malformed(1, 2, "\"2,5\"", " at character 2: \",\"; the decimal point is \".\""), true},
+    {"nor in a later quoted field", "\"1\" \"2,5\" \"3\" \"4\" \"5\" \"6\" \"7\" \"8\" \"10\"",
+     Warning(1, 2, kMalformed),
+     Malformed(1, 2, "\"2,5\"", " at character 2: \",\"; the decimal point is \".\""), true},
     {"quotes not closed", "1,\"2,3,4,5,6,7,8,10", "Error: no closing quote in field 2",
      ": no closing quote in field 2: \"1,\\\"2,3,4,5,6,7,8,10\"", true},
     {"text after the closing quote", "\"1\"0,0,0,0,1,0,0,0,1",
@@ -168,7 +175,7 @@ const LineCase kLineCases[] = {
     {"full-width point", "1,0,0,0,1,0,1\uFF0E5,0,1", Warning(3, 1, kMalformed),
      Malformed(3, 1, "\"1\\uFF0E5\"", " at character 2: U+FF0E FULLWIDTH FULL STOP"), true},
     {"superscript five", "1,0,0,0,\u2075,0,0,0,1", Warning(2, 2, kMalformed),
-     Malformed(2, 2, "\"\\u2075\"", " at character 1: U+2075"), true},
+     Malformed(2, 2, "\"\\u2075\"", " at character 1: U+2075 SUPERSCRIPT FIVE"), true},
     {"e acute", "1,0,0,0,\u00E9,0,0,0,1", Warning(2, 2, kMalformed),
      Malformed(2, 2, "\"\\u00E9\"", " at character 1: U+00E9"), true},
     {"a character beyond U+FFFF", "1,0,0,0,1,0,0,0,\U0001F600", Warning(3, 3, kMalformed),
@@ -231,6 +238,24 @@ const LineCase kLineCases[] = {
      ": 10 fields, expected 9: \"1,5 2,5 3,5 4,5 5,5 6,5 7,5 8,5 9,5\"" + kDecimalHint, true},
     {"semicolons and decimal commas", "1,5;2,5;3,5", "Error: 4 fields, expected 9" + kBothHint,
      ": 4 fields, expected 9: \"1,5;2,5;3,5\"" + kBothHint, true},
+    {"quoted fields and semicolons, as a European spreadsheet writes them",
+     "\"1,5\";\"2\";\"3\";\"4\";\"5\";\"6\";\"7\";\"8\";\"10\"",
+     "Error: text after the closing quote of field 1" + kBothHint,
+     ": text after the closing quote of field 1: "
+     "\"\\\"1,5\\\";\\\"2\\\";\\\"3\\\";\\\"4\\\";\\\"5\\\";\\\"6\\\";\\\"7\\\";\\\"8\\\";"
+     "\\\"10\\\"\"" +
+         kBothHint,
+     true},
+    {"a trailing semicolon: commas between digits that separate are no decimal commas",
+     "1,2,3,4,5,6,7,8,10;", Warning(3, 3, kMalformed),
+     Malformed(3, 3, "\"10;\"", " at character 3: \";\"" + kSemicolonHint), true},
+    {"thousands separators are no decimal commas", "1,234,567.0 2 3 4 5 6 7 8 9",
+     "Error: 3 fields, expected 9", ": 3 fields, expected 9: \"1,234,567.0 2 3 4 5 6 7 8 9\"",
+     true},
+    {"nor one before a point", "1,234.5\t2\t3", "Error: 4 fields, expected 9",
+     ": 4 fields, expected 9: \"1,234.5\\t2\\t3\"", true},
+    {"a decimal comma after a point", "1.234,5\t2\t3", "Error: 4 fields, expected 9" + kDecimalHint,
+     ": 4 fields, expected 9: \"1.234,5\\t2\\t3\"" + kDecimalHint, true},
     {"semicolons and decimal commas that cut nine fields", "1,5;2,5;3,5;4,5;5,5;6,5;7,5;8,5;9",
      Warning(1, 2, kMalformed), Malformed(1, 2, "\"5;2\"", " at character 2: \";\"" + kBothHint),
      true},
@@ -401,6 +426,38 @@ inline std::vector<InputCase> InputCases()
                      "1\0",
                      8),
          kTwoFields, Report(1, ": 2 fields, expected 9: \"\\xED\\xA0\\xBD,1\""), 1},
+        // A NUL byte makes the input UTF-16 only where its start is
+        // consistently UTF-16; otherwise it is a malformed byte, and every
+        // line keeps its output line.
+        {"a NUL byte second is a byte", std::string("1\0,2,3,4,5,6,7,8,10\n", 20) + kIdentity,
+         Warning(1, 1, kMalformed) + "\nResult: 1\n",
+         Report(1, Malformed(1, 1, "\"1\\x00\"", " at character 2: U+0000")), 1},
+        {"a NUL byte first is a byte",
+         std::string("\0"
+                     "1,2,3\n",
+                     7) +
+             kIdentity,
+         "Error: 3 fields, expected 9\nResult: 1\n",
+         Report(1, ": 3 fields, expected 9: \"\\x00\" \"1,2,3\""), 1},
+        {"UTF-16 without a mark, characters outside Latin-1 near its start",
+         Utf16("# \u884C\u5217\n" + kIdentity, false, false), "\nResult: 1\n", "", 0},
+        {"UTF-16 BE without a mark, the same", Utf16("# \u884C\u5217\n" + kIdentity, true, false),
+         "\nResult: 1\n", "", 0},
+        {"UTF-16 read as bytes says so", "\n" + Utf16(kIdentity, false, false),
+         "\n" + Warning(1, 1, kMalformed) + "\n",
+         Report(2, Malformed(1, 1, "\"1\\x00\"", " at character 2: U+0000" + kUtf16Hint)), 1},
+        // A spreadsheet's first line that declares the separator.
+        {"sep=; makes semicolons separate", "sep=;\n1;2;3;4;5;6;7;8;10\n1,5;0;0;0;1;0;0;0;1\n",
+         "\nResult: -3\n" + Warning(1, 1, kMalformed) + "\n",
+         Report(3,
+                Malformed(1, 1, "\"1,5\"", " at character 2: \",\"; the decimal point is \".\"")),
+         1},
+        {"sep=, makes commas alone separate", "sep=,\r\n" + kIdentity + "\r\n1 2 3 4 5 6 7 8 10",
+         "\nResult: 1\n" + kOneField, Report(3, ": 1 field, expected 9: \"1 2 3 4 5 6 7 8 10\""),
+         1},
+        {"sep= after the first line is a line", kIdentity + "\nsep=;\n",
+         "Result: 1\n" + kOneField.substr(0, kOneField.size() - 1) + kSemicolonHint + "\n",
+         Report(2, ": 1 field, expected 9: \"sep=;\"" + kSemicolonHint), 1},
         {"a zero byte on a later line is text", kIdentity + "\n" + std::string("\0,1", 3),
          "Result: 1\n" + kTwoFields, Report(2, ": 2 fields, expected 9: \"\\x00,1\""), 1},
     };

@@ -28,7 +28,7 @@ TEST(LineFormat, EachLineGivesItsAnswer)
     static Line line;
     static Answer answer;
     for (const LineCase &c : kLineCases) {
-        CutLine(&line, c.line.data(), c.line.size());
+        CutLine(&line, c.line.data(), c.line.size(), DEFAULT_SEPARATORS);
         AnswerLine(&line, &answer);
         EXPECT_EQ(answer.out, c.out) << c.name << ": line " << Shown(c.line);
         EXPECT_EQ(answer.report, c.report) << c.name << ": line " << Shown(c.line);
@@ -36,7 +36,7 @@ TEST(LineFormat, EachLineGivesItsAnswer)
         if (c.line.size() > 4096)
             continue;
         for (size_t piece = 1; piece <= 4; ++piece) {
-            BeginLine(&line);
+            BeginLine(&line, DEFAULT_SEPARATORS);
             for (size_t at = 0; at < c.line.size(); at += piece)
                 CutBytes(&line, reinterpret_cast<const unsigned char *>(c.line.data()) + at,
                          std::min(piece, c.line.size() - at));
@@ -102,7 +102,7 @@ std::vector<std::string> FirstFields(const std::string &bytes, bool console)
 {
     std::vector<std::string> fields;
     RunLines(bytes, {}, console, [&](const Line &line, const Answer &) {
-        fields.push_back(line.fields->count > 0 ? line.fields->text[0] : "");
+        fields.push_back(line.fields.count > 0 ? line.fields.text[0] : "");
     });
     return fields;
 }

@@ -5,6 +5,7 @@
 // boundary patterns and for exact ties. (Every one of the 2^32 patterns:
 // tools/format-exhaustive.sh --cli.)
 #include "corpus.h"
+#include "entry_model.h"
 #include "numbers.h"
 #include "shown.h"
 
@@ -230,6 +231,46 @@ TEST(QuickConversion, SameBitsAsConvertEntryOnShortTexts)
         }
     }
     EXPECT_EQ(failures, 0) << "short texts that convert otherwise";
+}
+
+// The texts that the entry rules accept, made from the bytes they speak of
+// and a few they do not: every text of up to five of them, and random ones
+// of up to 40. Each that CheckEntryText or the entry model accepts reaches
+// the conversion, so a rule changed in calc/ shows here as soon as the
+// quick conversion would give another number for it.
+TEST(QuickConversion, SameBitsAsConvertEntryOnEveryTextTheRulesAccept)
+{
+    const std::string bytes = "0159.-+e, x\xB2";
+    int failures = 0;
+    size_t accepted = 0;
+    auto check = [&](const std::string &text) {
+        int length = static_cast<int>(text.size());
+        if (ModelCheck(text) != Valid && CheckEntryText(text.c_str(), length) != Valid)
+            return;
+        ++accepted;
+        SameEntry(text, failures);
+    };
+    std::vector<std::string> texts = {""};
+    for (size_t size = 1; size <= 5; ++size) {
+        std::vector<std::string> longer;
+        for (const std::string &text : texts)
+            for (char byte : bytes)
+                longer.push_back(text + byte);
+        for (const std::string &text : longer)
+            check(text);
+        texts = std::move(longer);
+    }
+    fidelity::SplitMix64 rng{0x51A7E0C0FFEE0040ull};
+    const std::string digits = "0123456789";
+    for (int i = 0; i < 200000; ++i) {
+        std::string text;
+        for (size_t size = 1 + rng.Below(40); text.size() < size;)
+            text += rng.Below(4) == 0 ? bytes[rng.Below(static_cast<uint32_t>(bytes.size()))]
+                                      : digits[rng.Below(10)];
+        check(text);
+    }
+    EXPECT_EQ(failures, 0) << "of " << accepted << " accepted texts";
+    std::printf("%zu accepted texts\n", accepted);
 }
 
 // One pattern through both formatters; false on a difference.

@@ -87,10 +87,10 @@ void CheckArguments(const Line &line, const Answer &answer, const std::string &i
     std::string texts[MATRIX_ENTRIES];
     const char *arguments[MATRIX_ENTRIES];
     for (int k = 0; k < MATRIX_ENTRIES; ++k) {
-        int length = line.fields->length[k];
+        int length = line.fields.length[k];
         std::string &text = texts[k];
         text = length > ENTRY_TEXT_MAX ? std::string(ENTRY_TOO_LONG, '7')
-                                       : std::string(line.fields->text[k], size_t(length));
+                                       : std::string(line.fields.text[k], size_t(length));
         if (text.find('\0') != std::string::npos)
             return;
         arguments[k] = text.c_str();
@@ -110,22 +110,22 @@ void CheckQuoted(const Line &line, const std::string &input)
 {
     std::string quoted;
     for (int k = 0; k < MATRIX_ENTRIES; ++k) {
-        int length = line.fields->length[k];
+        int length = line.fields.length[k];
         if (length > ENTRY_TEXT_MAX)
             return;
         quoted += k > 0 ? ",\"" : "\"";
         for (int i = 0; i < length; ++i)
             quoted +=
-                line.fields->text[k][i] == '"' ? "\"\"" : std::string(1, line.fields->text[k][i]);
+                line.fields.text[k][i] == '"' ? "\"\"" : std::string(1, line.fields.text[k][i]);
         quoted += "\"";
     }
     static Line again;
-    CutLine(&again, quoted.data(), quoted.size());
+    CutLine(&again, quoted.data(), quoted.size(), DEFAULT_SEPARATORS);
     if (again.shape != LineOfNine)
         Fail("nine fields quoted read back as another shape of line", input);
     for (int k = 0; k < MATRIX_ENTRIES; ++k)
-        if (again.fields->length[k] != line.fields->length[k] ||
-            std::string(again.fields->text[k]) != std::string(line.fields->text[k]))
+        if (again.fields.length[k] != line.fields.length[k] ||
+            std::string(again.fields.text[k]) != std::string(line.fields.text[k]))
             Fail("field " + std::to_string(k + 1) + " quoted read back as another text", input);
 }
 
