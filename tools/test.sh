@@ -10,12 +10,19 @@ tools/deps.sh test
 echo "== docs"
 tools/check-docs.sh
 
-echo "== format"
-git ls-files -co --exclude-standard -- '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+# Debian 12's clang-format and Debian 13's differ on a few layouts: the code
+# is written so that both leave it as it is.
+formatter="$(clang-format --version)"
+echo "== format, with $formatter"
+git ls-files -co --exclude-standard -- '*.cpp' '*.h' | xargs clang-format --dry-run --Werror || {
+    echo "test: $formatter would format the files above otherwise; write them so that the" \
+        "clang-format of every supported Debian release leaves them alone" >&2
+    exit 1
+}
 
 # The same Windows test set for both compilers: the guards, unit tests,
 # agreement with the golden hashes, the executable check, the stack
-# protector and the end-to-end suite in its seven settings. One tree after
+# protector and the end-to-end suite in every setting. One tree after
 # the other, each with the test presets' eight tests at once.
 for tree in host win32 win32-clang; do
     echo "== $tree: configure, build, test"
