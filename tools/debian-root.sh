@@ -24,14 +24,8 @@ groups=test
 keep=no
 while [ $# -gt 0 ]; do
     case "$1" in
-    --groups)
-        groups="$2"
-        shift 2
-        ;;
-    --keep)
-        keep=yes
-        shift
-        ;;
+    --groups) groups="$2" && shift 2 ;;
+    --keep) keep=yes && shift ;;
     *) break ;;
     esac
 done
