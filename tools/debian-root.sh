@@ -20,8 +20,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib/build.sh"
 
-groups=test
-keep=no
+groups=test keep=no
 while [ $# -gt 0 ]; do
     case "$1" in
     --groups) groups="$2" && shift 2 ;;
