@@ -72,8 +72,8 @@ products=("$name.tar.gz" "$name-win32.zip" "$deb")
 [ "$(cd "$a" && echo *)" = "SHA256SUMS $name-win32.zip $name.buildinfo $name.tar.gz $deb" ] ||
     fail "the unsigned release holds $(cd "$a" && echo *)"
 signatures="Quobrix.exe.sig quobrix-cli.exe.sig"
-[ "$(cd "$b" && echo *)" = "$signatures SHA256SUMS SHA256SUMS.asc $name-win32.zip $name.buildinfo $name.tar.gz $deb" ] ||
-    fail "the signed release holds $(cd "$b" && echo *)"
+[ "$(cd "$b" && LC_ALL=C ls | paste -sd' ')" = "Quobrix.exe.sig SHA256SUMS SHA256SUMS.asc $name-win32.zip $name.buildinfo $name.tar.gz quobrix-cli.exe.sig $deb" ] ||
+    fail "the signed release holds $(cd "$b" && LC_ALL=C ls | paste -sd' ')"
 [ "$(cut -d' ' -f3 "$a/SHA256SUMS" | tr '\n' ' ')" = "${products[*]} " ] ||
     fail "SHA256SUMS lists $(cut -d' ' -f3 "$a/SHA256SUMS" | tr '\n' ' '), expected ${products[*]}"
 [ "$(cut -d' ' -f3 "$b/SHA256SUMS" | tr '\n' ' ')" = "${products[*]} $signatures " ] ||
@@ -245,6 +245,19 @@ program="$work/deb-root/usr/bin/quobrix-cli"
 th=".TH QUOBRIX-CLI 1 $(date -u -d "@$(dpkg-parsechangelog -S Timestamp)" +%F) \"Quobrix $version\" \"User Commands\""
 [ "$(zcat "$work/deb-root/usr/share/man/man1/quobrix-cli.1.gz" | head -1)" = "$th" ] ||
     fail "the packaged manual page does not start with '$th'"
+# The autopkgtests of debian/tests/control, run as autopkgtest runs them
+# with the package installed: the unpacked program first on the PATH. A
+# program that answers every matrix with 0 must fail them.
+mkdir "$work/autopkgtest" "$work/wrong"
+printf '#!/bin/sh\necho "Result: 0"\n' >"$work/wrong/quobrix-cli"
+chmod +x "$work/wrong/quobrix-cli"
+for t in $(sed -n 's/^Tests: *//p' debian/tests/control | tr ',' ' '); do
+    PATH="$work/deb-root/usr/bin:$PATH" AUTOPKGTEST_TMP="$work/autopkgtest" "debian/tests/$t" \
+        >"$work/autopkgtest.log" 2>&1 || fail "the autopkgtest $t failed: $(cat "$work/autopkgtest.log")"
+    if PATH="$work/wrong:$PATH" AUTOPKGTEST_TMP="$work/autopkgtest" "debian/tests/$t" >/dev/null 2>&1; then
+        fail "the autopkgtest $t passes a quobrix-cli that answers 0 to everything"
+    fi
+done
 lintian -I -E --pedantic "$a/$deb" 2>&1 | grep -vx 'running with root privileges is not recommended!' \
     >"$work/lintian.txt" || true
 [ ! -s "$work/lintian.txt" ] || fail "lintian -I -E --pedantic $deb: $(cat "$work/lintian.txt")"
@@ -254,6 +267,11 @@ lintian -I -E --pedantic "$a/$deb" 2>&1 | grep -vx 'running with root privileges
 # in their closure, which dpkg-buildpackage's own buildinfo lists.
 mkdir "$work/package"
 tar -xzf "$a/$name.tar.gz" -C "$work/package"
+# The source package too, made from the tarball before it is built in.
+(cd "$work/package" && dpkg-source -b "$name" >/dev/null 2>&1) || fail "dpkg-source -b failed in the unpacked tarball"
+lintian -I -E --pedantic "$work/package/quobrix_$version.dsc" 2>&1 |
+    grep -vx 'running with root privileges is not recommended!' >"$work/lintian.txt" || true
+[ ! -s "$work/lintian.txt" ] || fail "lintian -I -E --pedantic quobrix_$version.dsc: $(cat "$work/lintian.txt")"
 (cd "$work/package/$name" && strace -f -qq -e trace=execve,open,openat -e status=successful \
     -o "$work/package.trace" dpkg-buildpackage --build=binary --no-sign >/dev/null 2>&1) ||
     fail "dpkg-buildpackage failed in the unpacked tarball"

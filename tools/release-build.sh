@@ -80,5 +80,7 @@ touch -d "@$SOURCE_DATE_EPOCH" "${files[@]/#/$folder/}"
 packaged="$(dpkg-parsechangelog -S Version)"
 [ "$packaged" = "$version" ] ||
     fail "debian/changelog's newest entry is $packaged, the project is $version: add an entry"
-quietly dpkg-buildpackage --build=binary --no-sign
+# Without its tests, whose packages the release does not need: they change
+# no byte of the package.
+DEB_BUILD_OPTIONS=nocheck quietly dpkg-buildpackage --build=binary --no-sign --build-profiles=nocheck
 mv "../quobrix-cli_${version}_$(dpkg --print-architecture).deb" "$dist/"

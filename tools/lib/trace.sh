@@ -23,7 +23,7 @@ traced_files() {
 # Without the qualifier of the native architecture, which a dependency does
 # not take; dpkg-query in the C locale, whose lines of diversions are known.
 owning_packages() {
-    LC_ALL=C xargs -d '\n' dpkg-query -S 2>/dev/null | grep -v '^\(local \)\?diversion \(by\|from\|to\) ' |
+    LC_ALL=C xargs -d '\n' dpkg-query -S 2>/dev/null | grep -v '^\(local \)\?diversion \(by\|from\|to\)[: ]' |
         sed 's/: .*//; s/, /\n/g' | sed "s/:$(dpkg --print-architecture)\$//" | LC_ALL=C sort -u || true
 }
 
