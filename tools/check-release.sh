@@ -290,11 +290,16 @@ cmp "$work/package/$deb" "$a/$deb" ||
 # package's link took (shared libraries aside, which bring their own
 # copyright files) or whose headers its compiler read: fast_float's, the
 # C and C++ libraries'.
+# The headers are those of the compiler's dependency files of the objects
+# of quobrix-cli and its libraries, not of the tests.
 native_map="$(find "$work/package/$name" -name quobrix-cli.map)"
 [ -n "$native_map" ] || fail "the package's build left no linker map of quobrix-cli"
 used="$({
     map_files "$native_map"
-    traced_files "$work/package.trace" "$work/package" | grep '^/usr/include/\|^/usr/lib/gcc/.*/include/'
+    find "$(dirname "$native_map")/CMakeFiles" \( -path '*/quobrix-cli.dir/*' -o \
+        -path '*/quobrix_cli_numbers.dir/*' -o -path '*/quobrix_calc.dir/*' \) -name '*.o.d' \
+        -exec cat {} + | tr ' \\' '\n\n' | grep '^/' | LC_ALL=C sort -u |
+        while IFS= read -r path; do realpath -e "$path"; done
 } | owning_packages | xargs dpkg-query -W -f='${source:Package}\n' | sed 's/-[0-9.]*$//' | sort -u)"
 grep -qx fast-float <<<"$used" || fail "the package's build read no header of fast_float: $used"
 for p in $used; do
