@@ -10,7 +10,8 @@
 # come off to give the unsigned executables, and that the signature holds;
 # then rebuilds the signed one from its source tarball alone with
 # tools/verify-release.sh, under tr_TR.UTF-8 and a umask of 002, which
-# must find every file identical once it attached the signatures. Checks the buildinfo
+# must find every file identical once it attached the signatures, and so
+# must it in a clean root of the buildinfo's Debian release. Checks the buildinfo
 # field by field, the tarball's modes, the zip's layout and texts, that the
 # executables, quobrix-cli --version and README.txt name the commit, the
 # notices of what the links used in the zip and in the package's copyright,
@@ -174,6 +175,17 @@ grep -q "^verify-release: SHA256SUMS is signed by $signer" "$work/verify.log" ||
     "$work/verify.log")" -eq 2 ] ||
     fail "verify-release.sh did not name the certificate of both executables: $(cat "$work/verify.log")"
 
+# The same from the buildinfo alone, in a clean root of its Debian release
+# with its packages where the archive still has them (as root: debootstrap
+# and chroot).
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo=sudo
+$sudo tools/verify-release.sh --root "$work/download" >"$work/verify-root.log" 2>&1 ||
+    fail "verify-release.sh --root: $(cat "$work/verify-root.log")"
+[ "$(grep -c ': identical (' "$work/verify-root.log")" -eq 5 ] &&
+    grep -q "^verify-release: rebuilding in a clean root of Debian [0-9]" "$work/verify-root.log" ||
+    fail "verify-release.sh --root did not find the five files identical in a clean root: $(cat "$work/verify-root.log")"
+
 # The stale tree's programs have other bytes, so it could have leaked.
 for exe in Quobrix.exe quobrix-cli.exe; do
     if cmp -s "$stale/build/win32/$exe" "$work/zip/$name-win32/$exe"; then
@@ -319,5 +331,6 @@ echo "check-release: releases of $(git rev-parse --short HEAD) in C and de_DE.UT
 (cd "$b" && stat -c '  %n %s bytes' -- *)
 sed 's/^/  /' "$b/SHA256SUMS"
 sed 's/^/  /' "$work/verify.log"
+grep -v '^debconf: ' "$work/verify-root.log" | sed 's/^/  /'
 gpgconf --kill gpg-agent
 rm -rf "$work"

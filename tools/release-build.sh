@@ -36,8 +36,9 @@ grep -q "^#define QUOBRIX_COMMIT \"$commit\"$" build/win32/generated/version.h |
 # Copies the executable IN to OUT: signed with the certificate, or with
 # the signature of the same name in the folder of signatures, whose
 # certificates are those it is checked against, so that it must be a
-# signature of these bytes; its signature then goes beside the release.
-# The signing time is SOURCE_DATE_EPOCH.
+# signature of these bytes; its signature then goes beside the release, as
+# PEM, which every osslsigncode of Debian 12 and 13 attaches. The signing
+# time is SOURCE_DATE_EPOCH.
 code_sign() {
     local name
     name="$(basename "$2")"
@@ -45,15 +46,17 @@ code_sign() {
         quietly osslsigncode sign -certs "$certificate" -key "$private_key" -h sha256 \
             -time "$SOURCE_DATE_EPOCH" -in "$1" -out "$2"
     elif [ -n "$signatures" ]; then
-        openssl pkcs7 -inform DER -in "$signatures/$name.sig" -print_certs -out "../$name.chain"
+        openssl pkcs7 -in "$signatures/$name.sig" -print_certs -out "../$name.chain"
         quietly osslsigncode attach-signature -sigin "$signatures/$name.sig" \
             -CAfile "../$name.chain" -in "$1" -out "$2" ||
             fail "the signature $name.sig is not one of the rebuilt $name"
+        cp "$signatures/$name.sig" "$dist/"
+        return
     else
         cp "$1" "$2"
         return
     fi
-    quietly osslsigncode extract-signature -in "$2" -out "$dist/$name.sig"
+    quietly osslsigncode extract-signature -pem -in "$2" -out "$dist/$name.sig"
 }
 
 # The zip: one folder named for the release, text files with CRLF as

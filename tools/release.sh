@@ -121,7 +121,7 @@ strace -f -qq -e trace=execve,open,openat -e status=successful -o "$work/trace" 
 products=("$name.tar.gz" "$name-win32.zip" "quobrix-cli_${version}_$(dpkg --print-architecture).deb")
 if [ -n "$certificate$signatures" ]; then
     products+=(Quobrix.exe.sig quobrix-cli.exe.sig)
-    code="both executables code-signed by $(openssl pkcs7 -inform DER -in "$dist/Quobrix.exe.sig" \
+    code="both executables code-signed by $(openssl pkcs7 -in "$dist/Quobrix.exe.sig" \
         -print_certs -noout | sed -n '1s/^subject=//p')"
 else
     code="the executables are not code-signed (--code-sign CERT PRIVATE-KEY signs them)"

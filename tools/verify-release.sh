@@ -12,16 +12,30 @@
 # byte, and for an archive the members that differ. Last it names what the
 # buildinfo records that the rebuild did not reproduce: packages at other
 # versions, and variables of the environment.
-#   tools/verify-release.sh [--key KEY] DIR
+# With --root, after the signature and the hashes, the rest runs in a clean
+# root of the buildinfo's Debian release (tools/debian-root.sh, as root),
+# with the buildinfo's packages at their versions where the archive still
+# has them; the packages that it had to take at another version are named.
+#   tools/verify-release.sh [--key KEY] [--root] DIR
 # Exits 0 when every file is identical, 1 otherwise. Needs what tools/deps.sh
-# release installs, and no network.
+# release installs, and no network; with --root, the archive's network.
 set -euo pipefail
 key=""
-if [ "${1:-}" = --key ]; then
-    key="${2:?--key needs a key}"
-    shift 2
-fi
-dir="$(realpath "${1:?usage: tools/verify-release.sh [--key KEY] DIR}")"
+in_root=no
+while [ $# -gt 1 ]; do
+    case "$1" in
+    --key)
+        key="${2:?--key needs a key}"
+        shift 2
+        ;;
+    --root)
+        in_root=yes
+        shift
+        ;;
+    *) break ;;
+    esac
+done
+dir="$(realpath "${1:?usage: tools/verify-release.sh [--key KEY] [--root] DIR}")"
 source "$(dirname "$0")/lib/build.sh"
 scratch
 
@@ -54,13 +68,35 @@ if [ -f "$buildinfo" ]; then
     export SOURCE_DATE_EPOCH
 fi
 
+# In the clean root, the files are in a folder of the checkout, which the
+# root sees at /src.
+if [ "$in_root" = yes ]; then
+    [ -f "$buildinfo" ] || fail "--root needs the buildinfo, to know the Debian release and its packages"
+    debian="$(sed -n 's/^ base-files (= \([0-9]*\)[.].*/\1/p' "$buildinfo")"
+    [ -n "$debian" ] || fail "the buildinfo names no base-files, so no Debian release"
+    mkdir -p build
+    stage="$(mktemp -d "$(pwd)/build/verify-root.XXXXXX")"
+    trap 'rm -rf "$work" "$stage"' EXIT
+    mkdir "$stage/files"
+    cp "$buildinfo" "$stage/files/"
+    (cd "$dir" && cp SHA256SUMS $(cut -d' ' -f3 SHA256SUMS) "$stage/files/")
+    sed -n '/^Installed-Build-Depends:/,/^[A-Z]/s/^ \([^ :]*\)\(:[a-z0-9]*\)\? (= \([^)]*\)).*/\1=\3/p' \
+        "$buildinfo" >"$stage/versions"
+    echo "verify-release: rebuilding in a clean root of Debian $debian"
+    relative="${stage#"$(pwd)/"}"
+    status=0
+    tools/debian-root.sh --groups release --versions "$relative/versions" "$debian" \
+        tools/verify-release.sh "/src/$relative/files" || status=$?
+    exit "$status"
+fi
+
 # The code signatures: the rebuild attaches them to its executables.
 options=()
 if [ -f "$dir/Quobrix.exe.sig" ]; then
     options=(--signatures "$dir")
     for sig in Quobrix.exe.sig quobrix-cli.exe.sig; do
         echo "verify-release: ${sig%.sig} is code-signed by" \
-            "$(openssl pkcs7 -inform DER -in "$dir/$sig" -print_certs |
+            "$(openssl pkcs7 -in "$dir/$sig" -print_certs |
                 openssl x509 -noout -subject -issuer -fingerprint -sha256 | paste -sd';' | sed 's/;/; /g')"
     done
 fi
