@@ -10,8 +10,10 @@
 # come off to give the unsigned executables, and that the signature holds;
 # then rebuilds the signed one from its source tarball alone with
 # tools/verify-release.sh, under tr_TR.UTF-8 and a umask of 002, which
-# must find every file identical once it attached the signatures, and so
-# must it in a clean root of the buildinfo's Debian release. Checks the buildinfo
+# must find every file identical once it attached the signatures. A third
+# clone makes a code-signed release in a clean root of this Debian release,
+# which verify-release.sh --root rebuilds in another clean root from the
+# buildinfo alone: every file identical. Checks the buildinfo
 # field by field, the tarball's modes, the zip's layout and texts, that the
 # executables, quobrix-cli --version and README.txt name the commit, the
 # notices of what the links used in the zip and in the package's copyright,
@@ -175,16 +177,28 @@ grep -q "^verify-release: SHA256SUMS is signed by $signer" "$work/verify.log" ||
     "$work/verify.log")" -eq 2 ] ||
     fail "verify-release.sh did not name the certificate of both executables: $(cat "$work/verify.log")"
 
-# The same from the buildinfo alone, in a clean root of its Debian release
-# with its packages where the archive still has them (as root: debootstrap
-# and chroot).
+# A code-signed release made in a clean root of this machine's Debian
+# release, from a third clone, rebuilt from its buildinfo alone in another
+# clean root with the buildinfo's packages: every file identical. (As root:
+# debootstrap and chroot; the roots see the checkout, with $work, at /src.)
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo
-$sudo tools/verify-release.sh --root "$work/download" >"$work/verify-root.log" 2>&1 ||
+rooted="$work/rooted"
+git clone -q "$root" "$rooted"
+inside() { echo "/src/${1#"$root/"}"; }
+$sudo tools/debian-root.sh --groups release "$(cut -d. -f1 /etc/debian_version)" \
+    sh -c 'git config --global --add safe.directory "$1" && cd "$1" && tools/release.sh --code-sign "$2" "$3"' \
+    sh "$(inside "$rooted")" "$(inside "$work/code.pem")" "$(inside "$work/code.key")" \
+    >"$work/rooted.log" 2>&1 || fail "the release in a clean root failed: $(cat "$work/rooted.log")"
+$sudo tools/verify-release.sh --root "$rooted/dist" >"$work/verify-root.log" 2>&1 ||
     fail "verify-release.sh --root: $(cat "$work/verify-root.log")"
 [ "$(grep -c ': identical (' "$work/verify-root.log")" -eq 5 ] &&
     grep -q "^verify-release: rebuilding in a clean root of Debian [0-9]" "$work/verify-root.log" ||
     fail "verify-release.sh --root did not find the five files identical in a clean root: $(cat "$work/verify-root.log")"
+for f in "$name.tar.gz" "$name-win32.zip" $signatures; do
+    cmp -s "$rooted/dist/$f" "$b/$f" ||
+        echo "check-release: $f made in the clean root differs from this machine's (its packages differ)"
+done
 
 # The stale tree's programs have other bytes, so it could have leaked.
 for exe in Quobrix.exe quobrix-cli.exe; do
