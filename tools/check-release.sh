@@ -178,8 +178,9 @@ grep -q "^verify-release: SHA256SUMS is signed by $signer" "$work/verify.log" ||
     fail "verify-release.sh did not name the certificate of both executables: $(cat "$work/verify.log")"
 
 # A code-signed release made in a clean root of this machine's Debian
-# release, from a third clone, rebuilt from its buildinfo alone in another
-# clean root with the buildinfo's packages: every file identical. (As root:
+# release, from a third clone, its SHA256SUMS signed, rebuilt from its
+# buildinfo alone in another clean root with the buildinfo's packages:
+# every file identical. (As root:
 # debootstrap and chroot; the roots see the checkout, with $work, at /src.)
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo
@@ -190,10 +191,15 @@ $sudo tools/debian-root.sh --groups release "$(cut -d. -f1 /etc/debian_version)"
     sh -c 'git config --global --add safe.directory "$1" && cd "$1" && tools/release.sh --code-sign "$2" "$3"' \
     sh "$(inside "$rooted")" "$(inside "$work/code.pem")" "$(inside "$work/code.key")" \
     >"$work/rooted.log" 2>&1 || fail "the release in a clean root failed: $(cat "$work/rooted.log")"
-$sudo tools/verify-release.sh --root "$rooted/dist" >"$work/verify-root.log" 2>&1 ||
-    fail "verify-release.sh --root: $(cat "$work/verify-root.log")"
+# The root has no keyring: SHA256SUMS is signed outside it, as
+# docs/releasing.md says.
+gpg --batch --yes --local-user "$signer" --armor --detach-sign --output "$rooted/dist/SHA256SUMS.asc" \
+    "$rooted/dist/SHA256SUMS"
+$sudo env GNUPGHOME="$GNUPGHOME" tools/verify-release.sh --key "$signer" --root "$rooted/dist" \
+    >"$work/verify-root.log" 2>&1 || fail "verify-release.sh --root: $(cat "$work/verify-root.log")"
 [ "$(grep -c ': identical (' "$work/verify-root.log")" -eq 5 ] &&
-    grep -q "^verify-release: rebuilding in a clean root of Debian [0-9]" "$work/verify-root.log" ||
+    grep -q "^verify-release: rebuilding in a clean root of Debian [0-9]" "$work/verify-root.log" &&
+    grep -q "^verify-release: SHA256SUMS is signed by $signer" "$work/verify-root.log" ||
     fail "verify-release.sh --root did not find the five files identical in a clean root: $(cat "$work/verify-root.log")"
 for f in "$name.tar.gz" "$name-win32.zip" $signatures; do
     cmp -s "$rooted/dist/$f" "$b/$f" ||

@@ -79,6 +79,7 @@ if [ "$in_root" = yes ]; then
     trap 'rm -rf "$work" "$stage"' EXIT
     mkdir "$stage/files"
     cp "$buildinfo" "$stage/files/"
+    if [ -f "$dir/SHA256SUMS.asc" ]; then cp "$dir/SHA256SUMS.asc" "$stage/files/"; fi
     (cd "$dir" && cp SHA256SUMS $(cut -d' ' -f3 SHA256SUMS) "$stage/files/")
     sed -n '/^Installed-Build-Depends:/,/^[A-Z]/s/^ \([^ :]*\)\(:[a-z0-9]*\)\? (= \([^)]*\)).*/\1=\3/p' \
         "$buildinfo" >"$stage/versions"
