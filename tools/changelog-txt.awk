@@ -1,7 +1,8 @@
 # CHANGELOG.md as CHANGELOG.txt of the zip, for Notepad: plain text within
 # 80 columns, newest version first, without the Markdown (links, code
 # marks, emphasis) and without the sections whose heading starts with
-# "Linux", which concern only the Linux and Debian builds.
+# "Linux", which concern only the Linux and Debian builds, and without
+# the Unreleased section.
 #   awk -f tools/changelog-txt.awk CHANGELOG.md
 BEGIN {
     width = 80
@@ -51,6 +52,12 @@ function underline(title, sign,    rule) {
     print rule
 }
 
+# What is not released yet is not in a release's zip.
+/^## \[Unreleased\]/ {
+    flush()
+    version = ""
+    next
+}
 /^## \[/ {
     flush()
     version = $2

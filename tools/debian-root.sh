@@ -8,10 +8,13 @@
 # downloads nothing new. The root has its own mount and process namespaces:
 # its mounts and every process started in it end with the command, however
 # it ends.
-#   tools/debian-root.sh [--groups "GROUP..."] [--keep] RELEASE COMMAND...
+#   tools/debian-root.sh [--groups "GROUP..."] [--versions FILE] [--keep] RELEASE COMMAND...
 #   RELEASE    a Debian release by its code name (bookworm, trixie) or
 #              number (12, 13)
 #   --groups   the package groups to install first (default: test, every group)
+#   --versions FILE, of the checkout, a line PACKAGE=VERSION each: those
+#              packages installed at those versions after the groups, each
+#              that the archive has; the others are named and left as they are
 #   --keep     keep the root and print its path, to look into afterwards
 #   QUOBRIX_ROOT_CACHE   the cache (default: /var/cache/quobrix-roots)
 # The archive is the one this machine's own package sources name. The
@@ -20,16 +23,17 @@
 set -euo pipefail
 source "$(dirname "$0")/lib/build.sh"
 
-groups=test keep=no
+groups=test versions="" keep=no
 while [ $# -gt 0 ]; do
     case "$1" in
     --groups) groups="$2" && shift 2 ;;
+    --versions) versions="$2" && shift 2 ;;
     --keep) keep=yes && shift ;;
     *) break ;;
     esac
 done
 [ $# -ge 2 ] || {
-    echo "usage: tools/debian-root.sh [--groups \"GROUP...\"] [--keep] RELEASE COMMAND..." >&2
+    echo "usage: tools/debian-root.sh [--groups \"GROUP...\"] [--versions FILE] [--keep] RELEASE COMMAND..." >&2
     exit 2
 }
 case "$1" in
@@ -95,8 +99,8 @@ mkdir -p "$root/src"
 src="$(pwd)"
 command=("$@")
 unshare --mount --pid --fork --kill-child --propagation private bash -euo pipefail -c '
-    root="$1" src="$2" debs="$3" lists="$4" groups="$5"
-    shift 5
+    root="$1" src="$2" debs="$3" lists="$4" groups="$5" versions="$6"
+    shift 6
     mount -t proc proc "$root/proc"
     mount --rbind /dev "$root/dev"
     mount -t sysfs sysfs "$root/sys"
@@ -112,8 +116,11 @@ unshare --mount --pid --fork --kill-child --propagation private bash -euo pipefa
     # caller'\''s, bound in on purpose.
     in_root sh -c "cd /src && apt-get -qq update && apt-get install -y -qq git >/dev/null &&
         git config --global --add safe.directory /src && tools/deps.sh $groups"
+    if [ -n "$versions" ]; then
+        in_root sh -c "cd /src && tools/install-versions.sh \"\$1\"" sh "$versions"
+    fi
     in_root sh -c "cd /src && exec \"\$@\"" sh "$@"
-' debian-root "$root" "$src" "$debs" "$lists" "$groups" "${command[@]}" &
+' debian-root "$root" "$src" "$debs" "$lists" "$groups" "$versions" "${command[@]}" &
 # In the background, so that a signal to this script is acted on at once.
 inside=$!
 status=0

@@ -5,7 +5,8 @@
 #   tools/deps.sh win32      cross builds (g++ and clang), Wine, virtual display, screenshots,
 #                            locales and fonts, release zip
 #   tools/deps.sh release    what tools/release.sh builds with: the Windows programs, the
-#                            Debian package of quobrix-cli, the trace of the build
+#                            Debian package of quobrix-cli, the trace of the build, the
+#                            code signatures; and what tools/verify-release.sh compares with
 #   tools/deps.sh release-check
 #                            the release's check: lintian, a throwaway signing key, the
 #                            German and Turkish locales
@@ -55,9 +56,11 @@ for group in "${groups[@]}"; do
         i386=yes
         ;;
     release)
-        # strace: the build is traced to name the packages it used.
+        # strace: the build is traced to name the packages it used;
+        # osslsigncode and openssl sign the executables or attach their
+        # signatures; unzip compares a zip's members in verify-release.sh.
         packages+=(cmake ninja-build g++-mingw-w64-i686 imagemagick zip g++ dpkg-dev debhelper
-            libfast-float-dev unicode-data strace)
+            libfast-float-dev unicode-data strace osslsigncode openssl unzip)
         ;;
     release-check)
         packages+=(lintian unzip gnupg locales)

@@ -1,23 +1,45 @@
 #!/usr/bin/env bash
 # Makes the release of the source tree in dist/:
 #   quobrix-VERSION-win32.zip     one folder: both executables, README.txt,
-#                                 CHANGELOG.txt, LICENSE.txt
+#                                 CHANGELOG.txt, LICENSE.txt, NOTICES.txt
 #   quobrix-VERSION.tar.gz        the source tree
 #   quobrix-cli_VERSION_ARCH.deb  the console program and its manual page
-#   SHA256SUMS                    the hashes of those three
+#   Quobrix.exe.sig,              with --code-sign or --signatures: the
+#   quobrix-cli.exe.sig           executables' detached code signatures
+#   SHA256SUMS                    the hashes of those
 #   SHA256SUMS.asc                its signature, with --sign
 #   quobrix-VERSION.buildinfo     how they were built (deb-buildinfo(5))
-# Usage: tools/release.sh [--sign KEY]
-# KEY is anything gpg --local-user takes. A git checkout is released at its
-# commit and refused with uncommitted changes; any other tree, such as an
+# Usage: tools/release.sh [--sign KEY] [--code-sign CERT PRIVATE-KEY]
+#                         [--signatures DIR]
+# KEY is anything gpg --local-user takes. CERT and PRIVATE-KEY are the
+# code-signing certificate (PEM, with its chain) and its unencrypted key,
+# with which osslsigncode signs both executables; --signatures DIR attaches
+# the detached signatures that DIR holds instead, as tools/verify-release.sh
+# does to a rebuild. A git checkout is released at its commit and refused
+# with uncommitted changes or untracked files; any other tree, such as an
 # unpacked source tarball, as it is, with the commit res/commit.txt names.
 # Everything is built from a copy of the tree in a fresh folder, whatever
 # build/ holds. The bytes depend on the source, the packages that the
 # buildinfo names, and SOURCE_DATE_EPOCH: taken from the environment when
-# set, else the commit's time in a checkout and the newest file's in any
-# other tree; the script prints which. Installs nothing: tools/deps.sh
-# release does.
+# set, else the time of debian/changelog's newest entry, which is what
+# dpkg-buildpackage takes; the script prints which. Installs nothing:
+# tools/deps.sh release does.
 set -euo pipefail
+# The build sees no variable of the maker's beyond those kept here (the
+# locale, the time zone and the keyring change no byte): build flags
+# (CXXFLAGS, LDFLAGS...), DEB_BUILD_OPTIONS and the other variables of
+# dpkg-buildflags would reach the package.
+if [ -z "${QUOBRIX_RELEASE_ENVIRONMENT:-}" ]; then
+    kept=()
+    for v in HOME TERM TZ LANG LANGUAGE GNUPGHOME SOURCE_DATE_EPOCH CMAKE_BUILD_PARALLEL_LEVEL \
+        $(compgen -v LC_); do
+        if [ -n "${!v+set}" ]; then kept+=("$v=${!v}"); fi
+    done
+    cleared="$(compgen -e | grep -E '^((C|CPP|CXX|LD|F|FC|OBJC|OBJCXX)FLAGS|DEB_.*|DPKG_.*|CMAKE_.*|MAKEFLAGS)$' |
+        grep -vx CMAKE_BUILD_PARALLEL_LEVEL | paste -sd' ' || true)"
+    exec env -i QUOBRIX_RELEASE_ENVIRONMENT="${cleared:-nothing}" "${kept[@]}" \
+        PATH=/usr/sbin:/usr/bin:/sbin:/bin bash "$0" "$@"
+fi
 source "$(dirname "$0")/lib/build.sh"
 # Whatever the maker's umask, the files of dist/ and of the build are
 # readable by all and writable by their owner only; and the build runs only
@@ -27,18 +49,34 @@ umask 022
 export PATH=/usr/sbin:/usr/bin:/sbin:/bin
 
 key=""
-case "${1:-}" in
-"") ;;
---sign)
-    key="${2:-}"
-    [ -n "$key" ] || fail "--sign needs a key"
-    ;;
-*) fail "usage: tools/release.sh [--sign KEY]" ;;
-esac
+certificate=""
+signatures=""
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --sign)
+        key="${2:-}"
+        [ -n "$key" ] || fail "--sign needs a key"
+        shift 2
+        ;;
+    --code-sign)
+        [ $# -ge 3 ] || fail "--code-sign needs a certificate and its private key"
+        certificate="$(realpath -e "$2")" || fail "no certificate $2"
+        private_key="$(realpath -e "$3")" || fail "no private key $3"
+        shift 3
+        ;;
+    --signatures)
+        signatures="$(realpath -e "${2:-}")" || fail "--signatures needs a folder"
+        shift 2
+        ;;
+    *) fail "usage: tools/release.sh [--sign KEY] [--code-sign CERT PRIVATE-KEY] [--signatures DIR]" ;;
+    esac
+done
+[ -z "$certificate" ] || [ -z "$signatures" ] || fail "--code-sign or --signatures, not both"
 tools/deps.sh --check release || fail "the packages above are missing: nothing was made"
 if [ -n "$key" ]; then
     command -v gpg >/dev/null || fail "no gpg to sign with (Debian package gnupg)"
 fi
+echo "release: cleared from the environment: $QUOBRIX_RELEASE_ENVIRONMENT"
 version="$(sed -n 's/^project(Quobrix VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)"
 [ -n "$version" ] || fail "no version in the project() line of CMakeLists.txt"
 name="quobrix-$version"
@@ -48,11 +86,9 @@ src="$work/$name"
 if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$(pwd -P)" ]; then
     if [ -n "$(git status --porcelain)" ]; then
         git status --short >&2
-        fail "the tree has uncommitted changes; a release is made from a commit"
+        fail "the tree has uncommitted changes or untracked files (above); a release is made from a commit"
     fi
     commit="$(git rev-parse HEAD)"
-    default_time="$(git log -1 --format=%ct)"
-    origin="the commit's time"
     # git archive writes the commit into res/commit.txt (.gitattributes).
     mkdir "$src"
     git archive --format=tar "$commit" | tar -xf - -C "$src"
@@ -60,10 +96,6 @@ else
     commit="$(cat res/commit.txt)"
     [[ "$commit" =~ ^[0-9a-f]{40}$ ]] ||
         fail "not a git checkout, and res/commit.txt names no commit: '$commit'"
-    default_time="$(find . -path ./build -prune -o -path ./dist -prune -o -type f -printf '%T@\n' |
-        LC_ALL=C sort -n | tail -1)"
-    default_time="${default_time%.*}"
-    origin="the newest file's time"
     mkdir "$src"
     tar -cf - --exclude=./build --exclude=./dist . | tar -xf - -C "$src"
 fi
@@ -71,7 +103,8 @@ fi
 if [ -n "${SOURCE_DATE_EPOCH:-}" ]; then
     origin="SOURCE_DATE_EPOCH from the environment"
 else
-    SOURCE_DATE_EPOCH="$default_time"
+    SOURCE_DATE_EPOCH="$(dpkg-parsechangelog -l "$src/debian/changelog" -S Timestamp)"
+    origin="debian/changelog's newest entry"
 fi
 export SOURCE_DATE_EPOCH
 echo "release: $name, commit $commit; time stamp $SOURCE_DATE_EPOCH" \
@@ -83,8 +116,16 @@ mkdir "$dist"
 # The trace names every program and file that the build opened, for the
 # buildinfo's list of packages.
 strace -f -qq -e trace=execve,open,openat -e status=successful -o "$work/trace" \
-    tools/release-build.sh "$src" "$dist" "$version" "$commit"
+    tools/release-build.sh "$src" "$dist" "$version" "$commit" "$certificate" "${private_key:-}" \
+    "$signatures"
 products=("$name.tar.gz" "$name-win32.zip" "quobrix-cli_${version}_$(dpkg --print-architecture).deb")
+if [ -n "$certificate$signatures" ]; then
+    products+=(Quobrix.exe.sig quobrix-cli.exe.sig)
+    code="both executables code-signed by $(openssl pkcs7 -in "$dist/Quobrix.exe.sig" \
+        -print_certs -noout | sed -n '1s/^subject=//p')"
+else
+    code="the executables are not code-signed (--code-sign CERT PRIVATE-KEY signs them)"
+fi
 (cd "$dist" && sha256sum "${products[@]}" >SHA256SUMS)
 tools/buildinfo.sh "$src" "$work/trace" "$dist" "${products[@]}" >"$dist/$name.buildinfo"
 
@@ -95,5 +136,6 @@ if [ -n "$key" ]; then
 else
     signed="unsigned: SHA256SUMS has no signature (tools/release.sh --sign KEY makes one)"
 fi
+echo "release: $code"
 echo "release: in dist/, $signed:"
 (cd "$dist" && stat -c '  %n (%s bytes)' -- *)

@@ -365,6 +365,47 @@ TEST_F(ExeResources, ManifestRequestsCommonControls6Only)
                                     << inside;
 }
 
+// quobrix-cli.exe's manifest is a console program's: it runs as its
+// invoker (no elevation prompt, no file and registry virtualisation) and
+// names the Windows versions it supports, without Common Controls.
+class ConsoleManifest : public ExeResources
+{
+};
+
+TEST_F(ConsoleManifest, RunsAsInvokerOnTheSupportedWindows)
+{
+    EXPECT_EQ(Languages(RT_MANIFEST, kManifest), std::vector<WORD>{kEnglishUs})
+        << "RT_MANIFEST " << kManifest << ": expected languages { 1033 }, seen "
+        << LanguageList(Languages(RT_MANIFEST, kManifest));
+    const std::vector<unsigned char> data = Data(RT_MANIFEST, kManifest);
+    ASSERT_FALSE(data.empty()) << "no RT_MANIFEST resource " << kManifest << " in language 1033";
+    const std::string text(data.begin(), data.end());
+
+    static const std::regex level(
+        "<requestedExecutionLevel\\s+level=\"asInvoker\"\\s+uiAccess=\"false\"\\s*/>");
+    EXPECT_TRUE(std::regex_search(text, level))
+        << "expected <requestedExecutionLevel level=\"asInvoker\" uiAccess=\"false\"/>, "
+           "manifest:\n"
+        << text;
+    EXPECT_EQ(text.find("Common-Controls"), std::string::npos)
+        << "a console program asks for no Common Controls, manifest:\n"
+        << text;
+
+    static const std::regex supported("<supportedOS\\s+Id=\"(\\{[0-9a-f-]+\\})\"");
+    std::set<std::string> ids;
+    for (std::sregex_iterator it(text.begin(), text.end(), supported), end; it != end; ++it)
+        ids.insert((*it)[1]);
+    const std::set<std::string> expected = {
+        "{e2011457-1546-43c5-a5fe-008deee3d3f0}",  // Vista
+        "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",  // 7
+        "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",  // 8
+        "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",  // 8.1
+        "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",  // 10 and 11
+    };
+    EXPECT_EQ(ids, expected) << "supportedOS: expected Vista, 7, 8, 8.1 and 10, manifest:\n"
+                             << text;
+}
+
 // Both programs carry the icon; suite of its own so that quobrix-cli.exe,
 // which has no dialog, runs it too.
 class ExeIcon : public ExeResources

@@ -23,6 +23,16 @@ traced_files() {
 # Without the qualifier of the native architecture, which a dependency does
 # not take; dpkg-query in the C locale, whose lines of diversions are known.
 owning_packages() {
-    LC_ALL=C xargs -d '\n' dpkg-query -S 2>/dev/null | grep -v '^diversion by ' |
+    LC_ALL=C xargs -d '\n' dpkg-query -S 2>/dev/null | grep -v '^\(local \)\?diversion \(by\|from\|to\)[: ]' |
         sed 's/: .*//; s/, /\n/g' | sed "s/:$(dpkg --print-architecture)\$//" | LC_ALL=C sort -u || true
+}
+
+# The files of Debian packages that a GNU linker's map (-Map) says the link
+# took: each archive that gave a member and each object loaded, but no
+# shared library, which the program only refers to; as they resolve.
+map_files() {
+    {
+        sed -n '/^Archive member included/,/^Memory Configuration/s/^\(\/[^ (]*\)(.*/\1/p' "$1"
+        sed -n 's/^LOAD \(\/[^ ]*\.o\)$/\1/p' "$1"
+    } | LC_ALL=C sort -u | while IFS= read -r path; do realpath -e "$path"; done | LC_ALL=C sort -u
 }
