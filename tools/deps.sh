@@ -49,7 +49,7 @@ for group in "${groups[@]}"; do
     win32)
         # locales: the Japanese and Russian settings of the end-to-end
         # tests; the IPA font draws Japanese and Latin text in screenshots.
-        packages+=(cmake ninja-build g++-mingw-w64-i686 clang googletest wine wine32:i386 xvfb
+        packages+=(cmake ninja-build g++-mingw-w64-i686 clang googletest wine wine32:i386 xvfb openbox xdotool x11-utils
             x11-apps imagemagick locales fonts-ipafont-gothic zip unzip libfast-float-dev)
         i386=yes
         ;;
