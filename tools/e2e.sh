@@ -134,9 +134,16 @@ echo "e2e: setting $setting: driver finished with status $status after $(($(date
 [ "$status" -eq 124 ] && echo "e2e: the driver was stopped after 540 s" >&2
 
 png="$out/quobrix-result.png"
+doc="$QUOBRIX_ROOT/docs/quobrix.png"
 if [ "$update_docs" = yes ] && [ "$status" -eq 0 ] && [ -f "$png" ]; then
-    mkdir -p "$QUOBRIX_ROOT/docs"
-    cp "$png" "$QUOBRIX_ROOT/docs/quobrix.png"
-    echo "e2e: copied $png to docs/quobrix.png"
+    # ImageMagick writes the time into every PNG it makes: a picture with
+    # the same pixels as the one in docs/ leaves that file as it is.
+    if [ -f "$doc" ] && [ "$(LC_ALL=C compare -metric AE "$doc" "$png" null: 2>&1)" = 0 ]; then
+        echo "e2e: docs/quobrix.png has the same pixels as $png already"
+    else
+        mkdir -p "$QUOBRIX_ROOT/docs"
+        cp "$png" "$doc"
+        echo "e2e: copied $png to docs/quobrix.png"
+    fi
 fi
 exit "$status"
