@@ -8,9 +8,8 @@
    to handle at once. */
 void GuardFieldTexts(void);
 
-/* Puts proc in front of a window's procedure and returns the one it
-   replaces; the window keeps the character set of its messages, so that a
-   Unicode text sent to it does not pass through the code page. */
+/* Puts proc, which takes Unicode messages, in front of a window's
+   procedure and returns the one it replaces. */
 WNDPROC ReplaceWindowProc(HWND window, WNDPROC proc);
 /* Hands a message on to the procedure that ReplaceWindowProc replaced. */
 LRESULT CallReplacedProc(WNDPROC replaced, HWND window, UINT message, WPARAM wParam, LPARAM lParam);

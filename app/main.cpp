@@ -34,8 +34,9 @@ static int RunMessageLoop(void)
     while ((result = GetMessageA(&msg, g_hMainDlg, 0, 0)) != 0) {
         /* Retrieval can fail while the window lives on: Wine fails it once
            for a message too large to deliver, such as a megabyte of text
-           that another program sends to a field. */
-        if (result == -1 && IsWindow(g_hMainDlg))
+           that another program sends to a field. The dialog's first field
+           is found for as long as the dialog lives. */
+        if (result == -1 && GetDlgItem(g_hMainDlg, IDC_A11) != NULL)
             continue;
         if (result == -1) {
             ShowWarning(NULL, "Quobrix stopped: its window no longer receives messages.");
@@ -63,7 +64,7 @@ static void SetWindowIcons(void)
     SendMessageA(g_hMainDlg, WM_SETICON, ICON_SMALL, (LPARAM)smallIcon);
 }
 
-/* The focus was set while the window was hidden, before it could be the
+/* The focus was set into the first field while the window was hidden, before it could be the
    foreground window: Wine then raised no focus event that a client could
    follow, and drew the caption as that of an inactive window. Once the
    window is shown both are said again, the caption only when the window
@@ -71,7 +72,7 @@ static void SetWindowIcons(void)
    itself, that can come later). */
 static void AnnounceFocus(void)
 {
-    NotifyWinEvent(EVENT_OBJECT_FOCUS, GetFocus(), OBJID_CLIENT, CHILDID_SELF);
+    NotifyWinEvent(EVENT_OBJECT_FOCUS, GetDlgItem(g_hMainDlg, IDC_A11), OBJID_CLIENT, CHILDID_SELF);
     if (GetForegroundWindow() == g_hMainDlg)
         SendMessageA(g_hMainDlg, WM_NCACTIVATE, TRUE, 0);
 }
