@@ -64,17 +64,17 @@ static void SetWindowIcons(void)
     SendMessageA(g_hMainDlg, WM_SETICON, ICON_SMALL, (LPARAM)smallIcon);
 }
 
-/* The focus was set into the first field while the window was hidden, before it could be the
-   foreground window: Wine then raised no focus event that a client could
-   follow, and drew the caption as that of an inactive window. Once the
-   window is shown both are said again, the caption only when the window
-   is in the foreground (under a window manager, which draws the caption
-   itself, that can come later). */
+/* The focus was set into the first field while the window was hidden,
+   which made the window active before it could be the foreground window:
+   Wine then raised no focus event that a client could follow, and drew the
+   caption as that of an inactive window, which its becoming the foreground
+   window a moment later does not redraw. Once the window is shown both are
+   said again (under a window manager, which draws the caption itself,
+   Wine draws none). */
 static void AnnounceFocus(void)
 {
     NotifyWinEvent(EVENT_OBJECT_FOCUS, GetDlgItem(g_hMainDlg, IDC_A11), OBJID_CLIENT, CHILDID_SELF);
-    if (GetForegroundWindow() == g_hMainDlg)
-        SendMessageA(g_hMainDlg, WM_NCACTIVATE, TRUE, 0);
+    SendMessageA(g_hMainDlg, WM_NCACTIVATE, TRUE, 0);
 }
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)

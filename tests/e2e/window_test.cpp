@@ -162,18 +162,26 @@ TEST(Window, TheCaptionIsDrawnActiveOnceShown)
     const long size = 4;
     const long x = client.x + client_rect.right - 3 * size;
     const long y = client.y - GetSystemMetrics(SM_CYCAPTION) / 2 - size / 2;
-    std::string rgb;
-    ASSERT_TRUE(e2e::ReadDisplayPixels("-root", x, y, size, size, &rgb, &why)) << why;
+    // Polled: Wine puts what a window draws on the X display a moment later.
     int active = 0, inactive = 0;
-    for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
-        const auto *pixel = reinterpret_cast<const unsigned char *>(rgb.data() + i);
-        const long to_active = std::min(Distance(pixel, GetSysColor(COLOR_ACTIVECAPTION)),
-                                        Distance(pixel, GetSysColor(COLOR_GRADIENTACTIVECAPTION)));
-        const long to_inactive =
-            std::min(Distance(pixel, GetSysColor(COLOR_INACTIVECAPTION)),
-                     Distance(pixel, GetSysColor(COLOR_GRADIENTINACTIVECAPTION)));
-        ++(to_active < to_inactive ? active : inactive);
-    }
+    auto read = [&] {
+        std::string rgb;
+        active = inactive = 0;
+        if (!e2e::ReadDisplayPixels("-root", x, y, size, size, &rgb, &why))
+            return false;
+        for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+            const auto *pixel = reinterpret_cast<const unsigned char *>(rgb.data() + i);
+            const long to_active =
+                std::min(Distance(pixel, GetSysColor(COLOR_ACTIVECAPTION)),
+                         Distance(pixel, GetSysColor(COLOR_GRADIENTACTIVECAPTION)));
+            const long to_inactive =
+                std::min(Distance(pixel, GetSysColor(COLOR_INACTIVECAPTION)),
+                         Distance(pixel, GetSysColor(COLOR_GRADIENTINACTIVECAPTION)));
+            ++(to_active < to_inactive ? active : inactive);
+        }
+        return active > 0 && inactive == 0;
+    };
+    EXPECT_TRUE(e2e::WaitFor(read)) << why;
     EXPECT_EQ(inactive, 0) << active << " pixels of the caption at (" << x << "," << y
                            << ") in the active caption's colours, " << inactive
                            << " in the inactive one's";
@@ -368,6 +376,12 @@ TEST(WindowManager, TheDialogStaysAboveAWindowOpenedAfterIt)
     EXPECT_GT(StackPosition(stack, dialog), StackPosition(stack, other))
         << "the dialog " << e2e::XId(dialog) << " lies below Notepad " << e2e::XId(other)
         << " opened after it";
+    // Notepad has the keyboard until a click into the dialog makes the
+    // dialog the foreground window again, which Wine does once the window
+    // manager has given it the X focus.
+    ASSERT_TRUE(app.ClickToFocus(IDC_A12, &why)) << why;
+    ASSERT_TRUE(e2e::WaitFor([&] { return GetForegroundWindow() == app.dialog(); }))
+        << "a click into the dialog did not make it the foreground window";
     EXPECT_TRUE(app.EnterAndCalculate(kTyped, &why)) << why;
     EXPECT_EQ(app.Label(), "Result: 27");
 }
