@@ -2,6 +2,7 @@
 
 #include "calculate.h"
 #include "entry.h"
+#include "fields.h"
 #include "names.h"
 #include "resource.h"
 
@@ -31,6 +32,12 @@ static int RunMessageLoop(void)
     MSG msg;
     BOOL result;
     while ((result = GetMessageA(&msg, g_hMainDlg, 0, 0)) != 0) {
+        /* Retrieval can fail while the window lives on: Wine fails it once
+           for a message too large to deliver, such as a megabyte of text
+           that another program sends to a field. The dialog's first field
+           is found for as long as the dialog lives. */
+        if (result == -1 && GetDlgItem(g_hMainDlg, IDC_A11) != NULL)
+            continue;
         if (result == -1) {
             ShowWarning(NULL, "Quobrix stopped: its window no longer receives messages.");
             return 1;
@@ -57,6 +64,19 @@ static void SetWindowIcons(void)
     SendMessageA(g_hMainDlg, WM_SETICON, ICON_SMALL, (LPARAM)smallIcon);
 }
 
+/* The focus was set into the first field while the window was hidden,
+   which made the window active before it could be the foreground window:
+   Wine then raised no focus event that a client could follow, and drew the
+   caption as that of an inactive window, which its becoming the foreground
+   window a moment later does not redraw. Once the window is shown both are
+   said again (under a window manager, which draws the caption itself,
+   Wine draws none). */
+static void AnnounceFocus(void)
+{
+    NotifyWinEvent(EVENT_OBJECT_FOCUS, GetDlgItem(g_hMainDlg, IDC_A11), OBJID_CLIENT, CHILDID_SELF);
+    SendMessageA(g_hMainDlg, WM_NCACTIVATE, TRUE, 0);
+}
+
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
     g_hMainDlg = CreateDialogParamA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDD_MAIN), NULL,
@@ -66,6 +86,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         return 1;
     }
     SetWindowIcons();
+    GuardFieldTexts();
     NameFieldsOnRequest();
 
     /* WM_INITDIALOG is left unhandled, so the platform places no focus of
@@ -83,5 +104,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
        hidden (the end-to-end tests check that). */
     ShowWindow(g_hMainDlg, SW_SHOWNORMAL);
     UpdateWindow(g_hMainDlg);
+    AnnounceFocus();
     return RunMessageLoop();
 }

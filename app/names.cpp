@@ -4,25 +4,16 @@
 
 #include "calculate.h"
 #include "determinant.h"
+#include "fields.h"
 #include "resource.h"
 
 /* Long enough for "Row 3, column 3". */
 #define NAME_SIZE 16
 
-/* The edit control's own procedure, shared by the nine fields, and whether
-   it takes Unicode messages. The fields keep their character set while
-   they are watched: a Unicode text sent to them must not pass through the
-   code page. */
-static WNDPROC s_editProc;
-static BOOL s_unicode;
-
-static WNDPROC SetFieldProc(int k, WNDPROC proc)
-{
-    HWND field = GetDlgItem(g_hMainDlg, IDC_A11 + k);
-    LONG_PTR previous = s_unicode ? SetWindowLongPtrW(field, GWLP_WNDPROC, (LONG_PTR)proc)
-                                  : SetWindowLongPtrA(field, GWLP_WNDPROC, (LONG_PTR)proc);
-    return (WNDPROC)previous;
-}
+/* The procedures that the watch for a client's first request stands in
+   front of: the fields' (shared by the nine) and the dialog's. */
+static WNDPROC s_fieldProc;
+static WNDPROC s_dialogProc;
 
 /* The platform's accessible object of an edit control takes its name from
    the static text just before it in z order, a hidden one too. The label
@@ -42,12 +33,13 @@ static void AddNameLabel(int k, HWND after)
     SetWindowPos(label, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-/* The fields get their own procedure back first, so that a request that
-   arrives while the labels are made is not handled twice. */
+/* The watch ends first, so that a request that arrives while the labels
+   are made is not handled twice. */
 static void NameFields(void)
 {
     for (int k = 0; k < MATRIX_ENTRIES; ++k)
-        SetFieldProc(k, s_editProc);
+        ReplaceWindowProc(GetDlgItem(g_hMainDlg, IDC_A11 + k), s_fieldProc);
+    ReplaceWindowProc(g_hMainDlg, s_dialogProc);
     HWND after = HWND_TOP;
     for (int k = 0; k < MATRIX_ENTRIES; ++k) {
         AddNameLabel(k, after);
@@ -55,18 +47,22 @@ static void NameFields(void)
     }
 }
 
-static LRESULT CALLBACK FieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam)
+/* The first request may come to a field or to the dialog: a client that
+   finds the window walks the dialog's children from the dialog's own
+   object, and counts them before it asks the first one. The labels must be
+   there by then, or the walk loses as many controls at its end as labels
+   came in before them. */
+static LRESULT CALLBACK WatchingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    WNDPROC replaced = window == g_hMainDlg ? s_dialogProc : s_fieldProc;
     if (message == WM_GETOBJECT)
         NameFields();
-    if (s_unicode)
-        return CallWindowProcW(s_editProc, field, message, wParam, lParam);
-    return CallWindowProcA(s_editProc, field, message, wParam, lParam);
+    return CallReplacedProc(replaced, window, message, wParam, lParam);
 }
 
 void NameFieldsOnRequest(void)
 {
-    s_unicode = IsWindowUnicode(GetDlgItem(g_hMainDlg, IDC_A11));
     for (int k = 0; k < MATRIX_ENTRIES; ++k)
-        s_editProc = SetFieldProc(k, FieldProc);
+        s_fieldProc = ReplaceWindowProc(GetDlgItem(g_hMainDlg, IDC_A11 + k), WatchingProc);
+    s_dialogProc = ReplaceWindowProc(g_hMainDlg, WatchingProc);
 }

@@ -51,8 +51,10 @@ for group in "${groups[@]}"; do
     win32)
         # locales: the Japanese and Russian settings of the end-to-end
         # tests; the IPA font draws Japanese and Latin text in screenshots.
+        # openbox, xdotool and x11-utils: the setting with a window manager.
         packages+=(cmake ninja-build g++-mingw-w64-i686 clang googletest wine wine32:i386 xvfb
-            x11-apps imagemagick locales fonts-ipafont-gothic zip unzip libfast-float-dev unicode-data)
+            openbox xdotool x11-utils x11-apps imagemagick locales fonts-ipafont-gothic zip unzip
+            libfast-float-dev unicode-data)
         i386=yes
         ;;
     release)

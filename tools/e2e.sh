@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end tests of Quobrix.exe: starts a private X display and the GUI
-# prefix's virtual desktop, runs the driver under Wine, and stops both.
+# prefix's virtual desktop (or a window manager, as the setting says), runs
+# the driver under Wine, and stops them.
 #   tools/e2e.sh [--setting NAME] [--update-docs] [DRIVER.exe [GTEST_ARGS...]]
 #   --setting NAME   the Windows setting to run in, a row of
 #                    tests/e2e/settings.txt (default: default)
@@ -36,12 +37,12 @@ if [ -z "$row" ]; then
     echo "e2e: unknown setting '$setting'" >&2
     exit 2
 fi
-read -r _ winver version locale codepage dpi QUOBRIX_SCREEN _ <<<"$row"
+read -r _ winver version locale codepage dpi QUOBRIX_SCREEN desktop _ <<<"$row"
 winver="${winver#-}"
 # What the driver checks the platform against, and the program it starts.
 export QUOBRIX_SETTING="$setting" QUOBRIX_SETTING_VERSION="${version#-}" \
     QUOBRIX_SETTING_CODEPAGE="$codepage" QUOBRIX_SETTING_DPI="$dpi" \
-    QUOBRIX_SETTING_SCREEN="$QUOBRIX_SCREEN"
+    QUOBRIX_SETTING_SCREEN="$QUOBRIX_SCREEN" QUOBRIX_SETTING_DESKTOP="$desktop"
 QUOBRIX_PROGRAM="$(wine_path "${QUOBRIX_EXE:-$QUOBRIX_BUILD/Quobrix.exe}")"
 export QUOBRIX_PROGRAM
 
@@ -76,7 +77,35 @@ export LANG="$locale" LC_ALL="$locale"
 start_gui
 # The setting's prefix holds nothing of the run's own, so it goes with the
 # run: sixteen of them would otherwise stay behind.
-trap 'stop_gui; remove_prefix' EXIT
+trap 'stop_window_manager; stop_gui; remove_prefix' EXIT
+
+# Debian's openbox with Debian's own configuration, as a user who runs
+# Wine without a virtual desktop meets it; ready once it has claimed the
+# display (its check window on the root).
+WM_PID=""
+stop_window_manager() {
+    if [ -n "$WM_PID" ]; then
+        kill "$WM_PID" 2>/dev/null || true
+        wait "$WM_PID" 2>/dev/null || true
+        WM_PID=""
+    fi
+}
+if [ "$desktop" = wm ]; then
+    mkdir -p "$out/openbox"
+    XDG_CONFIG_HOME="$out/openbox" XDG_CACHE_HOME="$out/openbox" \
+        openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml >"$out/openbox/log" 2>&1 &
+    WM_PID=$!
+    for _ in $(seq 300); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        kill -0 "$WM_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || {
+        echo "e2e: openbox did not start" >&2
+        cat "$out/openbox/log" >&2
+        exit 1
+    }
+fi
 
 # The Windows version and the DPI that this run's programs start with.
 reg="$out/setting.reg"
@@ -88,6 +117,13 @@ reg="$out/setting.reg"
     echo
     echo '[HKEY_CURRENT_USER\Control Panel\Desktop]'
     printf '"LogPixels"=dword:%08x\n' "$dpi"
+    if [ "$desktop" = wm ]; then
+        # No default desktop: each window is an X window that the window
+        # manager frames.
+        echo
+        echo '[HKEY_CURRENT_USER\Software\Wine\Explorer]'
+        echo '"Desktop"=-'
+    fi
 } >"$reg"
 wine_gui_prefix "$(wine_path "$reg")"
 
@@ -98,9 +134,16 @@ echo "e2e: setting $setting: driver finished with status $status after $(($(date
 [ "$status" -eq 124 ] && echo "e2e: the driver was stopped after 540 s" >&2
 
 png="$out/quobrix-result.png"
+doc="$QUOBRIX_ROOT/docs/quobrix.png"
 if [ "$update_docs" = yes ] && [ "$status" -eq 0 ] && [ -f "$png" ]; then
-    mkdir -p "$QUOBRIX_ROOT/docs"
-    cp "$png" "$QUOBRIX_ROOT/docs/quobrix.png"
-    echo "e2e: copied $png to docs/quobrix.png"
+    # ImageMagick writes the time into every PNG it makes: a picture with
+    # the same pixels as the one in docs/ leaves that file as it is.
+    if [ -f "$doc" ] && [ "$(LC_ALL=C compare -metric AE "$doc" "$png" null: 2>&1)" = 0 ]; then
+        echo "e2e: docs/quobrix.png has the same pixels as $png already"
+    else
+        mkdir -p "$QUOBRIX_ROOT/docs"
+        cp "$png" "$doc"
+        echo "e2e: copied $png to docs/quobrix.png"
+    fi
 fi
 exit "$status"

@@ -41,14 +41,20 @@ struct Event {
 };
 
 // Events of one kind raised in Quobrix's process, out of context: they
-// arrive through the driver's message queue, which Pump() empties.
+// arrive through the driver's message queue, which For() empties. A
+// listener made before the program starts, as a screen reader runs before
+// a program it reads, hears every process; it reads the events of
+// Quobrix's windows only, once it knows which process that is.
 class EventListener
 {
   public:
     EventListener(const Quobrix &app, DWORD event)
+        : EventListener(event, GetProcessId(app.process()))
+    {
+    }
+    explicit EventListener(DWORD event, DWORD pid = 0) : pid_(pid)
     {
         current_ = this;
-        DWORD pid = GetProcessId(app.process());
         hook_ = SetWinEventHook(event, event, nullptr, OnEvent, pid, 0, WINEVENT_OUTOFCONTEXT);
     }
     ~EventListener()
@@ -61,6 +67,15 @@ class EventListener
     EventListener &operator=(const EventListener &) = delete;
 
     bool hooked() const { return hook_ != nullptr; }
+    // Reads the events of app's windows from now on, and those that came
+    // before it was known.
+    void Follow(const Quobrix &app)
+    {
+        pid_ = GetProcessId(app.process());
+        for (const Event &e : early_)
+            Keep(e.window, e.object_id, e.child_id);
+        early_.clear();
+    }
     // The events for window so far, after those that are waiting.
     std::vector<Event> For(HWND window)
     {
@@ -78,13 +93,26 @@ class EventListener
     static void CALLBACK OnEvent(HWINEVENTHOOK, DWORD, HWND window, LONG object_id, LONG child_id,
                                  DWORD, DWORD)
     {
-        if (current_ != nullptr)
-            current_->events_.push_back(
+        if (current_ == nullptr)
+            return;
+        if (current_->pid_ == 0)
+            current_->early_.push_back({window, object_id, child_id, {}});
+        else
+            current_->Keep(window, object_id, child_id);
+    }
+    void Keep(HWND window, LONG object_id, LONG child_id)
+    {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(window, &pid);
+        if (pid == pid_)
+            events_.push_back(
                 {window, object_id, child_id, ReadEvent(window, object_id, child_id)});
     }
 
     static EventListener *current_;
     HWINEVENTHOOK hook_ = nullptr;
+    DWORD pid_;
+    std::vector<Event> early_;
     std::vector<Event> events_;
 };
 EventListener *EventListener::current_ = nullptr;
@@ -127,6 +155,129 @@ TEST_F(Accessibility, EachFieldIsNamedWhenTheFocusMovesToIt)
         EXPECT_EQ(e.seen.state & (state | STATE_SYSTEM_INVISIBLE), state)
             << "state " << States(e.seen.state);
     }
+}
+
+// A screen reader runs before the program it reads: the focus that
+// start-up puts into the first field is announced once the window is
+// shown, with the field's name.
+TEST_F(Accessibility, AClientAlreadyRunningHearsTheFocusInTheFirstField)
+{
+    EventListener focus(EVENT_OBJECT_FOCUS);
+    ASSERT_TRUE(focus.hooked()) << "SetWinEventHook failed, error " << GetLastError();
+    Quobrix app;
+    ASSERT_TRUE(app.started()) << app.failure();
+    focus.Follow(app);
+    std::vector<Event> events;
+    ASSERT_TRUE(e2e::WaitFor([&] { return !(events = focus.For(app.item(IDC_A11))).empty(); }))
+        << "no focus event for field " << IDC_A11 << " after the start";
+    const Event &e = events.back();
+    EXPECT_EQ(e.object_id, OBJID_CLIENT);
+    ASSERT_EQ(e.seen.result, S_OK) << "AccessibleObjectFromEvent";
+    EXPECT_EQ(e.seen.name, FieldName(IDC_A11)) << "name";
+    EXPECT_EQ(e.seen.role, ROLE_SYSTEM_TEXT) << "role";
+    EXPECT_EQ(e.seen.state & (STATE_SYSTEM_FOCUSED | STATE_SYSTEM_INVISIBLE), STATE_SYSTEM_FOCUSED)
+        << "state " << States(e.seen.state);
+}
+
+// What a client that has just found the window sees when it walks the
+// dialog's children from the dialog's own object, before it has asked
+// any control anything: every control of the template once, by its name,
+// and besides them only the fields' invisible names.
+TEST_F(Accessibility, TheFirstWalkFromTheDialogFindsEveryControlByName)
+{
+    Quobrix app;
+    ASSERT_TRUE(app.started()) << app.failure();
+    std::vector<e2e::Child> children;
+    std::string why;
+    ASSERT_TRUE(e2e::WalkChildren(app.dialog(), &children, &why)) << why;
+    for (const Control &want : kControls) {
+        int seen = 0;
+        for (const e2e::Child &child : children)
+            if (child.window == app.item(want.id)) {
+                ++seen;
+                EXPECT_EQ(child.seen.name,
+                          want.classOrdinal == kEdit ? FieldName(want.id) : want.title)
+                    << "name of control " << want.id;
+                EXPECT_EQ(child.seen.state & STATE_SYSTEM_INVISIBLE, 0)
+                    << "control " << want.id << " is invisible to a client";
+            }
+        EXPECT_EQ(seen, 1) << "control " << want.id << " in a walk of " << children.size()
+                           << " children";
+    }
+    for (const e2e::Child &child : children)
+        if (GetDlgCtrlID(child.window) >= IDC_NAME_A11) {
+            EXPECT_NE(child.seen.state & STATE_SYSTEM_INVISIBLE, 0)
+                << "child " << GetDlgCtrlID(child.window) << " " << e2e::Show(child.seen.name)
+                << " is presented";
+        }
+}
+
+// The center of an object's place on the screen, where a screen reader
+// moves the mouse to click an object for its user.
+void RouteMouseTo(const e2e::Child &child)
+{
+    e2e::ClickAt((child.location.left + child.location.right) / 2,
+                 (child.location.top + child.location.bottom) / 2);
+}
+
+// A user with a screen reader and without Tab: the fields filled through
+// the reader (put_accValue), the mouse routed to an object found by the
+// walk, Space on the focused button, and the focus and its announcement
+// after a warning.
+TEST_F(Accessibility, AReaderUserWorksTheDialogWithoutTab)
+{
+    Quobrix app;
+    ASSERT_TRUE(app.started()) << app.failure();
+    EventListener focus(app, EVENT_OBJECT_FOCUS);
+    ASSERT_TRUE(focus.hooked()) << "SetWinEventHook failed, error " << GetLastError();
+    std::vector<e2e::Child> children;
+    std::string why;
+    ASSERT_TRUE(e2e::WalkChildren(app.dialog(), &children, &why)) << why;
+    auto child = [&](int id) {
+        for (const e2e::Child &c : children)
+            if (c.window == app.item(id))
+                return c;
+        return e2e::Child{};
+    };
+
+    for (int k = 0; k < MATRIX_ENTRIES; ++k) {
+        const int id = IDC_A11 + k;
+        EXPECT_EQ(e2e::SetValue(app.item(id), e2e::kGood[static_cast<size_t>(k)]), S_OK)
+            << "put_accValue on field " << id;
+        EXPECT_EQ(app.Text(id), e2e::kGood[static_cast<size_t>(k)]) << "field " << id;
+    }
+    RouteMouseTo(child(IDC_CALCULATE));
+    EXPECT_TRUE(e2e::WaitFor([&] { return app.Label() == e2e::kGoodLabel; }))
+        << "the mouse routed to Calculate: label " << e2e::Show(app.Label());
+    EXPECT_TRUE(e2e::WaitFor([&] { return app.Focus() == app.item(IDC_CALCULATE); }))
+        << "focus after a click on Calculate: " << app.FocusName();
+
+    // Space presses the focused button.
+    ASSERT_EQ(e2e::SetValue(app.item(IDC_A33), "0"), S_OK);
+    e2e::PressKey(VK_SPACE);
+    EXPECT_TRUE(e2e::WaitFor([&] { return app.Label() == "Result: 27"; }))
+        << "Space on Calculate with 1 2 3 / 4 5 6 / 7 8 0: label " << e2e::Show(app.Label());
+
+    RouteMouseTo(child(IDC_A22));
+    EXPECT_TRUE(e2e::WaitFor([&] { return app.Focus() == app.item(IDC_A22); }))
+        << "the mouse routed to field " << IDC_A22 << ": focus on " << app.FocusName();
+
+    // After the warning the focus is on the empty field, and a listener
+    // hears it land there with the field's name.
+    ASSERT_EQ(e2e::SetValue(app.item(IDC_A22), ""), S_OK);
+    RouteMouseTo(child(IDC_CALCULATE));
+    e2e::Texts texts = e2e::kGood;
+    texts[IDC_A22 - IDC_A11] = "";
+    texts[IDC_A33 - IDC_A11] = "0";
+    const size_t heard = focus.For(app.item(IDC_A22)).size();
+    ASSERT_TRUE(e2e::ExpectWarning(app, {"field 1005 emptied through the reader", e2e::kFill,
+                                         IDC_A22, texts, "Result: 27", e2e::Dismiss::Enter}));
+    std::vector<Event> events;
+    ASSERT_TRUE(e2e::WaitFor([&] {
+        return (events = focus.For(app.item(IDC_A22))).size() > heard;
+    })) << "no focus event for field "
+        << IDC_A22 << " after the warning";
+    EXPECT_EQ(events.back().seen.name, FieldName(IDC_A22)) << "name heard after the warning";
 }
 
 // The role the platform gives any window of a class, from one the driver

@@ -41,20 +41,108 @@ Seen Read(IAccessible *object, VARIANT child)
     return seen;
 }
 
+VARIANT Self()
+{
+    VARIANT self;
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    return self;
+}
+
+// The client object of a window, as a client gets it for a window it
+// finds.
+HRESULT ClientObject(HWND window, IAccessible **object)
+{
+    *object = nullptr;
+    const HRESULT hr =
+        AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                   reinterpret_cast<void **>(object));
+    return SUCCEEDED(hr) && *object == nullptr ? E_FAIL : hr;
+}
+
+// The window that one child of a walk stands for, and releases it.
+HWND WindowOfChild(VARIANT *child)
+{
+    HWND window = nullptr;
+    IAccessible *object = nullptr;
+    if (child->vt == VT_DISPATCH && child->pdispVal != nullptr &&
+        SUCCEEDED(
+            child->pdispVal->QueryInterface(IID_IAccessible, reinterpret_cast<void **>(&object)))) {
+        WindowFromAccessibleObject(object, &window);
+        object->Release();
+    }
+    VariantClear(child);
+    return window;
+}
+
+RECT LocationOf(HWND window)
+{
+    RECT r{};
+    IAccessible *object = nullptr;
+    if (FAILED(ClientObject(window, &object)))
+        return r;
+    long x = 0, y = 0, w = 0, h = 0;
+    if (object->accLocation(&x, &y, &w, &h, Self()) == S_OK)
+        r = RECT{x, y, x + w, y + h};
+    object->Release();
+    return r;
+}
+
 }  // namespace
 
 Seen ReadWindow(HWND window)
 {
     IAccessible *object = nullptr;
     Seen seen;
-    seen.result = AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
-                                             IID_IAccessible, reinterpret_cast<void **>(&object));
-    if (FAILED(seen.result) || object == nullptr)
+    seen.result = ClientObject(window, &object);
+    if (FAILED(seen.result))
         return seen;
-    VARIANT self;
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
-    return Read(object, self);
+    return Read(object, Self());
+}
+
+bool WalkChildren(HWND window, std::vector<Child> *children, std::string *why)
+{
+    IAccessible *object = nullptr;
+    HRESULT hr = ClientObject(window, &object);
+    if (FAILED(hr)) {
+        *why = "AccessibleObjectFromWindow failed, " + std::to_string(hr);
+        return false;
+    }
+    long count = 0;
+    object->get_accChildCount(&count);
+    std::vector<VARIANT> found(static_cast<size_t>(count > 0 ? count : 0));
+    long obtained = 0;
+    hr = count > 0 ? AccessibleChildren(object, 0, count, found.data(), &obtained) : S_OK;
+    object->Release();
+    if (FAILED(hr)) {
+        *why = "AccessibleChildren failed, " + std::to_string(hr);
+        return false;
+    }
+    children->clear();
+    for (long i = 0; i < obtained; ++i) {
+        Child child;
+        child.window = WindowOfChild(&found[static_cast<size_t>(i)]);
+        if (child.window != nullptr) {
+            child.seen = ReadWindow(child.window);
+            child.location = LocationOf(child.window);
+        }
+        children->push_back(child);
+    }
+    return true;
+}
+
+HRESULT SetValue(HWND window, const std::string &text)
+{
+    IAccessible *object = nullptr;
+    HRESULT hr = ClientObject(window, &object);
+    if (FAILED(hr))
+        return hr;
+    const std::wstring wide = Wide(text);
+    BSTR value = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
+    hr = object->put_accValue(Self(), value);
+    SysFreeString(value);
+    object->Release();
+    return hr;
 }
 
 Seen ReadEvent(HWND window, LONG object_id, LONG child_id)

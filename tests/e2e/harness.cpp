@@ -1,6 +1,7 @@
 #include "harness.h"
 
 #include "determinant.h"
+#include "entry.h"
 #include "shown.h"
 #include "warning_box.h"
 
@@ -91,6 +92,12 @@ std::string Describe(const Texts &texts)
     return ShownEntries(texts, 40);
 }
 
+std::string Held(const std::string &text)
+{
+    const std::wstring wide = Wide(text);
+    return wide.size() > ENTRY_TOO_LONG ? Ansi(wide.substr(0, ENTRY_TOO_LONG)) : text;
+}
+
 std::string TextOf(HWND window)
 {
     char buffer[1024];
@@ -133,11 +140,16 @@ bool IsMainDialog(HWND window)
 
 }  // namespace
 
-std::vector<HWND> Quobrix::Windows() const
+std::vector<HWND> VisibleWindowsOf(DWORD pid)
 {
-    Search search{info_.dwProcessId, {}};
+    Search search{pid, {}};
     EnumWindows(AddVisibleWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+std::vector<HWND> Quobrix::Windows() const
+{
+    return VisibleWindowsOf(info_.dwProcessId);
 }
 
 Quobrix::Quobrix(const Options &options)
@@ -278,9 +290,9 @@ bool Quobrix::SetAll(const Texts &texts, std::string *why) const
                    std::to_string(kWaitMs) + " ms: the program hangs";
             return false;
         }
-        if (Text(id) != text) {
+        if (Text(id) != Held(text)) {
             *why = "WM_SETTEXT of " + Show(text) + " to field " + std::to_string(id) + " left " +
-                   Show(Text(id));
+                   Show(Text(id)) + ", expected " + Show(Held(text));
             return false;
         }
     }

@@ -55,6 +55,15 @@ std::string Show(const std::string &text);
 // Nine texts for failure messages, row by row: "1" "2" "3" / "4" ...
 std::string Describe(const Texts &texts);
 
+// What a field holds once another program set text there with WM_SETTEXT:
+// the whole text up to one character more than a field holds, else that
+// many of its first characters (the program keeps no more of a text that
+// is malformed anyway).
+std::string Held(const std::string &text);
+
+// The visible top-level windows of a process, in z order.
+std::vector<HWND> VisibleWindowsOf(DWORD pid);
+
 // Window text through WM_GETTEXT, which reads the live text of a control in
 // another process (GetWindowText would not).
 std::string TextOf(HWND window);
@@ -103,8 +112,8 @@ class Quobrix
     // Sets field id's text with WM_SETTEXT, as an outside program can, past
     // the text limit too. False when the program does not answer.
     bool SetText(int id, const std::string &text) const;
-    // SetText() for the nine fields, each checked to hold its text after;
-    // false with a reason.
+    // SetText() for the nine fields, each checked to hold its text after
+    // (Held()); false with a reason.
     bool SetAll(const Texts &texts, std::string *why) const;
     // The Calculate command as a message: sent, which returns once the
     // program has handled it (false when no answer came within

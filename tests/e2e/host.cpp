@@ -47,6 +47,28 @@ bool ReadHostFile(const std::string &path, size_t max, std::string *bytes)
     return true;
 }
 
+bool ReadDisplayPixels(const std::string &window, long x, long y, long w, long h, std::string *rgb,
+                       std::string *why)
+{
+    const std::string geometry = std::to_string(w) + "x" + std::to_string(h) + "+" +
+                                 std::to_string(x) + "+" + std::to_string(y);
+    const std::string raw =
+        HostScratchDirectory() + "/pixels-" + std::to_string(GetCurrentProcessId()) + ".rgb";
+    if (!RunHostShell("xwd " + window + " -silent | convert xwd:- -crop " + geometry +
+                          " +repage -depth 8 rgb:'" + raw + "'",
+                      why))
+        return false;
+    const size_t size = static_cast<size_t>(w) * static_cast<size_t>(h) * 3;
+    ReadHostFile(raw, size, rgb);
+    DeleteFileA(WindowsPath(raw).c_str());
+    if (rgb->size() != size) {
+        *why = "read " + std::to_string(rgb->size()) + " of " + std::to_string(size) +
+               " bytes of the picture " + geometry + " of " + window;
+        return false;
+    }
+    return true;
+}
+
 bool RunHostShell(const std::string &command, std::string *why, std::string *output)
 {
     static int serial = 0;

@@ -32,6 +32,13 @@ std::string HostSourceRoot();
 // opened.
 bool ReadHostFile(const std::string &path, size_t max, std::string *bytes);
 
+// The pixels of a w x h rectangle at x, y of an X window of this display,
+// three bytes each (red, green, blue), row by row. window is what names it
+// to xwd: "-root", "-name CAPTION" or "-id XID". GDI reads of the screen
+// show almost nothing under Wine. False with a reason.
+bool ReadDisplayPixels(const std::string &window, long x, long y, long w, long h, std::string *rgb,
+                       std::string *why);
+
 }  // namespace e2e
 
 #endif

@@ -8,6 +8,7 @@
 // the messages under test is a marker: once it shows, they have all been
 // handled, and a test needs no fixed wait to see that nothing more happens.
 #include "calc_text.h"
+#include "client.h"
 #include "expect.h"
 
 #include <gtest/gtest.h>
@@ -175,6 +176,79 @@ TEST(Outside, TextsLongerThanAFieldHolds)
             app, {where, c.message, c.faulty, texts, kGoodLabel, Dismiss::PostedClick},
             e2e::SetAndCheckWarning));
     }
+}
+
+// Texts of 64 KiB to a megabyte that another program puts into a field,
+// long enough to keep Wine's edit control busy for seconds or minutes and,
+// at a megabyte, to make the program's message retrieval fail once. The
+// program neither stops nor leaves anybody waiting: the user's click and a
+// client's call are answered within a second, and the field then holds
+// the text's beginning (or, when Wine could not deliver the text at all,
+// what it held before), which gives the warning of a malformed field or
+// the result as any text there would.
+TEST(Outside, HugeTextsFromAnotherProgramLeaveTheDialogAnswering)
+{
+    struct Case {
+        const char *name;
+        size_t size;
+        int field;
+        int click;  // the field the user clicks into afterwards
+    };
+    const Case cases[] = {
+        {"64 KiB", 64 * 1024, IDC_A12, IDC_A21},
+        {"256 KiB", 256 * 1024, IDC_A23, IDC_A32},
+        {"1 MiB", 1024 * 1024, IDC_A31, IDC_A13},
+    };
+    constexpr DWORD kAnswerMs = 1000;
+    Quobrix app;
+    ASSERT_TRUE(app.started()) << app.failure();
+    std::string why;
+    ASSERT_TRUE(app.SetAndCalculate(kGood, &why)) << why;
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " of digits sent to field " + std::to_string(c.field));
+        const std::string text(c.size, '7');
+        const std::string before = app.Text(c.field);
+        DWORD_PTR ignored;
+        SendMessageTimeoutA(app.item(c.field), WM_SETTEXT, 0,
+                            reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG, e2e::kWaitMs,
+                            &ignored);
+
+        e2e::ClickCenter(app.item(c.click));
+        EXPECT_TRUE(e2e::WaitFor([&] { return app.Focus() == app.item(c.click); }, kAnswerMs))
+            << "a click into field " << c.click << " took effect later than " << kAnswerMs
+            << " ms; focus " << app.FocusName();
+        const DWORD asked = GetTickCount();
+        const e2e::Seen seen = e2e::ReadWindow(app.item(c.field));
+        const DWORD answered_ms = GetTickCount() - asked;
+        EXPECT_EQ(seen.result, S_OK) << "a client's call for the field";
+        EXPECT_LE(answered_ms, kAnswerMs) << "a client's call for the field, ms";
+
+        ASSERT_TRUE(app.running()) << "the program ended, exit code " << app.WaitExit(0);
+        ASSERT_TRUE(Flush(app, IDC_A33)) << "posted messages not handled";
+        ASSERT_TRUE(app.NoPopup(&why)) << why;
+
+        Texts texts;
+        for (int id = IDC_A11; id <= IDC_A33; ++id)
+            texts.push_back(app.Text(id));
+        const std::string &held = texts[static_cast<size_t>(c.field - IDC_A11)];
+        EXPECT_TRUE(held == e2e::Held(text) || held == before)
+            << "field holds " << held.size() << " bytes: " << Show(held);
+        const CalcOutcome want = CalcTexts(texts);
+        app.PostCalculate();
+        if (want.calculated) {
+            EXPECT_TRUE(e2e::WaitFor([&] { return app.Label() == want.text; }) &&
+                        Flush(app, IDC_A33) && app.NoPopup(&why))
+                << "label " << Show(app.Label()) << ", expected " << Show(want.text);
+        } else {
+            ASSERT_TRUE(
+                e2e::ExpectWarning(app, {c.name, want.fault.warning, IDC_A11 + want.fault.index,
+                                         texts, app.Label(), Dismiss::PostedClick}));
+        }
+        ASSERT_TRUE(app.SetText(c.field, before));
+    }
+    ASSERT_TRUE(app.SetAndCalculate(kGood, &why)) << why;
+    EXPECT_EQ(app.Label(), kGoodLabel);
 }
 
 // A text set as Unicode reaches the program in the system code page, where

@@ -2,8 +2,11 @@
 // floor (the program as it was before a change), started by
 // tools/startup.sh (not by the test command):
 //   startup.exe FLOOR_EXE [RUNS]
-// Starts the two in turn, RUNS times each (default 15), and prints the
-// median of each figure for both, their ratio and the range of each:
+// Starts the floor, this program and the floor again in turn, RUNS times
+// each (default 15), and prints the median of each figure for the floor
+// and this program, their ratio, the ratio of the floor's second series to
+// its first (what two identical programs differ by: the noise) and the
+// range of each:
 // - start-up: from CreateProcess until the dialog is shown and is the
 //   foreground window, as the harness waits for it;
 // - the Windows working set and the host's resident size once the program
@@ -93,14 +96,16 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: startup.exe FLOOR_EXE [RUNS]\n");
         return 2;
     }
-    const std::string programs[2] = {argv[1], e2e::QuobrixPath()};
+    // Floor, this, floor again.
+    constexpr int kSeries = 3;
+    const std::string programs[kSeries] = {argv[1], e2e::QuobrixPath(), argv[1]};
     const int runs = argc > 2 ? std::atoi(argv[2]) : 15;
     setvbuf(stdout, nullptr, _IONBF, 0);
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
-    std::vector<double> seen[2][kFigures];
+    std::vector<double> seen[kSeries][kFigures];
     for (int run = 0; run < runs; ++run)
-        for (int which = 0; which < 2; ++which) {
+        for (int which = 0; which < kSeries; ++which) {
             SetEnvironmentVariableA("QUOBRIX_PROGRAM", programs[which].c_str());
             double figures[kFigures];
             std::string why;
@@ -115,15 +120,17 @@ int main(int argc, char **argv)
 
     std::printf("startup: medians of %d runs each\n  floor %s\n  this  %s\n", runs,
                 programs[0].c_str(), programs[1].c_str());
-    std::printf("%-32s %10s %10s %7s   %s\n", "figure", "floor", "this", "ratio",
+    std::printf("%-32s %10s %10s %7s %7s   %s\n", "figure", "floor", "this", "ratio", "noise",
                 "range floor / this");
     for (int f = 0; f < kFigures; ++f) {
         const double floor = Median(seen[0][f]), self = Median(seen[1][f]);
+        const double again = Median(seen[2][f]);
         const auto [floor_min, floor_max] =
             std::minmax_element(seen[0][f].begin(), seen[0][f].end());
         const auto [self_min, self_max] = std::minmax_element(seen[1][f].begin(), seen[1][f].end());
-        std::printf("%-32s %10.1f %10.1f %7.3f   %.1f-%.1f / %.1f-%.1f\n", kFigureNames[f], floor,
-                    self, self / floor, *floor_min, *floor_max, *self_min, *self_max);
+        std::printf("%-32s %10.1f %10.1f %7.3f %7.3f   %.1f-%.1f / %.1f-%.1f\n", kFigureNames[f],
+                    floor, self, self / floor, again / floor, *floor_min, *floor_max, *self_min,
+                    *self_max);
     }
     CoUninitialize();
     return 0;

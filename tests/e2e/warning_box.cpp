@@ -1,7 +1,6 @@
 #include "warning_box.h"
 
 #include "determinant.h"
-#include "windows_path.h"
 
 #include <cctype>
 #include <cstring>
@@ -15,9 +14,6 @@ IconColours ReadIconColours(HWND box, const RECT &icon)
     RECT frame;
     GetWindowRect(box, &frame);
     const long w = icon.right - icon.left, h = icon.bottom - icon.top;
-    const std::string geometry = std::to_string(w) + "x" + std::to_string(h) + "+" +
-                                 std::to_string(icon.left - frame.left) + "+" +
-                                 std::to_string(icon.top - frame.top);
     // The X window carries the caption as its name; there is one box on
     // this private display at a time.
     const std::string caption = TextOf(box);
@@ -26,24 +22,10 @@ IconColours ReadIconColours(HWND box, const RECT &icon)
             out.counts = "caption " + Show(caption) + " cannot name the X window";
             return out;
         }
-    const std::string raw =
-        HostScratchDirectory() + "/icon-" + std::to_string(GetCurrentProcessId()) + ".rgb";
-    std::string why;
-    if (!RunHostShell("xwd -name '" + caption + "' -silent | convert xwd:- -crop " + geometry +
-                          " +repage -depth 8 rgb:'" + raw + "'",
-                      &why)) {
-        out.counts = why;
-        return out;
-    }
-    const size_t size = static_cast<size_t>(w) * static_cast<size_t>(h) * 3;
     std::string rgb;
-    ReadHostFile(raw, size, &rgb);
-    DeleteFileA(WindowsPath(raw).c_str());
-    if (rgb.size() != size) {
-        out.counts = "read " + std::to_string(rgb.size()) + " of " + std::to_string(size) +
-                     " bytes of the icon's picture";
+    if (!ReadDisplayPixels("-name '" + caption + "'", icon.left - frame.left, icon.top - frame.top,
+                           w, h, &rgb, &out.counts))
         return out;
-    }
     int yellow = 0, red = 0, blue = 0;
     for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
         const int r = static_cast<unsigned char>(rgb[i]);
@@ -238,7 +220,11 @@ bool SetAndCheckWarning(const Quobrix &app, const Warning &warning,
         return false;
     }
     app.PostCalculate();
-    return CheckWarning(app, warning, failures);
+    // What the fields hold afterwards, the beginning of a longer text.
+    Warning held = warning;
+    for (std::string &text : held.texts)
+        text = Held(text);
+    return CheckWarning(app, held, failures);
 }
 
 }  // namespace e2e

@@ -68,7 +68,8 @@ bool DismissWarning(const Quobrix &app, const Warning &warning, const MessageBox
 // Both in turn.
 bool CheckWarning(const Quobrix &app, const Warning &warning, std::vector<std::string> *failures);
 // The fields set to warning.texts and the command posted (a sent one would
-// not return while the box is up), then CheckWarning.
+// not return while the box is up), then CheckWarning of what the fields
+// hold (Held()).
 bool SetAndCheckWarning(const Quobrix &app, const Warning &warning,
                         std::vector<std::string> *failures);
 

@@ -2,9 +2,11 @@
 // The template's exact bytes are checked in the executable by tests/pe.
 #include "harness.h"
 #include "main_dialog.h"
+#include "window_manager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,8 +14,14 @@
 namespace
 {
 
+using e2e::kGood;
+using e2e::kGoodLabel;
 using e2e::Quobrix;
 using e2e::Show;
+
+// kGood with its last entry 0: typed, its result shows that the typing
+// reached the dialog.
+const e2e::Texts kTyped = {"1", "2", "3", "4", "5", "6", "7", "8", "0"};
 
 struct Resource {
     HMODULE module = nullptr;
@@ -167,6 +175,65 @@ TEST(Window, FrameCaptionAndStyles)
     EXPECT_EQ(Hex(ex_style), Hex(want_ex)) << "live extended style";
 }
 
+// Which of two colours a pixel is nearer to.
+long Distance(const unsigned char *rgb, COLORREF colour)
+{
+    return std::labs(rgb[0] - GetRValue(colour)) + std::labs(rgb[1] - GetGValue(colour)) +
+           std::labs(rgb[2] - GetBValue(colour));
+}
+
+// Once shown, the dialog is the active window and its caption says so. In
+// the virtual desktop Wine draws the caption: a patch at its right end,
+// past the caption text and with no buttons there, must be in the active
+// caption's colours (its gradient's end and start) rather than the
+// inactive one's. Under a window manager, which draws it, the window
+// manager's active window must be the dialog.
+TEST(Window, TheCaptionIsDrawnActiveOnceShown)
+{
+    Quobrix app;
+    ASSERT_TRUE(app.started()) << app.failure();
+    std::string why;
+    if (e2e::UnderWindowManager()) {
+        unsigned long active = 0;
+        ASSERT_TRUE(e2e::WaitFor([&] {
+            return e2e::XActiveWindow(&active, &why) && active == e2e::XWindowOf(app.dialog());
+        })) << "the window manager's active window is "
+            << e2e::XId(active) << ", the dialog's " << e2e::XId(e2e::XWindowOf(app.dialog()))
+            << why;
+        return;
+    }
+    POINT client{0, 0};
+    ClientToScreen(app.dialog(), &client);
+    RECT client_rect;
+    GetClientRect(app.dialog(), &client_rect);
+    const long size = 4;
+    const long x = client.x + client_rect.right - 3 * size;
+    const long y = client.y - GetSystemMetrics(SM_CYCAPTION) / 2 - size / 2;
+    // Polled: Wine puts what a window draws on the X display a moment later.
+    int active = 0, inactive = 0;
+    auto read = [&] {
+        std::string rgb;
+        active = inactive = 0;
+        if (!e2e::ReadDisplayPixels("-root", x, y, size, size, &rgb, &why))
+            return false;
+        for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+            const auto *pixel = reinterpret_cast<const unsigned char *>(rgb.data() + i);
+            const long to_active =
+                std::min(Distance(pixel, GetSysColor(COLOR_ACTIVECAPTION)),
+                         Distance(pixel, GetSysColor(COLOR_GRADIENTACTIVECAPTION)));
+            const long to_inactive =
+                std::min(Distance(pixel, GetSysColor(COLOR_INACTIVECAPTION)),
+                         Distance(pixel, GetSysColor(COLOR_GRADIENTINACTIVECAPTION)));
+            ++(to_active < to_inactive ? active : inactive);
+        }
+        return active > 0 && inactive == 0;
+    };
+    EXPECT_TRUE(e2e::WaitFor(read)) << why;
+    EXPECT_EQ(inactive, 0) << active << " pixels of the caption at (" << x << "," << y
+                           << ") in the active caption's colours, " << inactive
+                           << " in the inactive one's";
+}
+
 // In the dialog's own coordinates, at the DPI it is given, against a
 // dialog made from the same template at that DPI.
 TEST(Window, GeometryFollowsTheTemplateAndIsCentred)
@@ -262,6 +329,146 @@ TEST(StartUp, FocusLabelAndLimitsWhateverTheStartingConditions)
             EXPECT_EQ(app.Text(id), "") << "text of field " << id;
         }
     }
+}
+
+// A window opened after the dialog, by the same user: Wine's Notepad.
+class LaterWindow
+{
+  public:
+    LaterWindow()
+    {
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        char line[] = "notepad.exe";
+        if (!CreateProcessA(nullptr, line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                            &info_))
+            return;
+        e2e::WaitFor([&] {
+            const std::vector<HWND> windows = e2e::VisibleWindowsOf(info_.dwProcessId);
+            window_ = windows.empty() ? nullptr : windows.front();
+            return window_ != nullptr;
+        });
+    }
+    ~LaterWindow()
+    {
+        if (info_.hProcess == nullptr)
+            return;
+        TerminateProcess(info_.hProcess, 1);
+        WaitForSingleObject(info_.hProcess, e2e::kWaitMs);
+        CloseHandle(info_.hThread);
+        CloseHandle(info_.hProcess);
+    }
+    LaterWindow(const LaterWindow &) = delete;
+    LaterWindow &operator=(const LaterWindow &) = delete;
+    HWND window() const { return window_; }
+
+  private:
+    PROCESS_INFORMATION info_{};
+    HWND window_ = nullptr;
+};
+
+// The position of an X window in the window manager's stacking, counted
+// from the bottom; -1 when it is not there.
+long StackPosition(const std::vector<unsigned long> &stack, unsigned long window)
+{
+    const auto at = std::find(stack.begin(), stack.end(), window);
+    return at == stack.end() ? -1 : at - stack.begin();
+}
+
+constexpr char kVirtualDesktop[] =
+    "Wine's virtual desktop has no window manager: there a topmost window is not kept above a "
+    "window that opens later (docs/testing.md)";
+
+// "Above other windows": in the X stacking order that the window manager
+// keeps, the dialog stays above a window opened after it.
+TEST(WindowManager, TheDialogStaysAboveAWindowOpenedAfterIt)
+{
+    if (!e2e::UnderWindowManager())
+        GTEST_SKIP() << kVirtualDesktop;
+    Quobrix app;
+    ASSERT_TRUE(app.started()) << app.failure();
+    LaterWindow later;
+    ASSERT_NE(later.window(), nullptr) << "Notepad showed no window";
+    const unsigned long dialog = e2e::XWindowOf(app.dialog());
+    const unsigned long other = e2e::XWindowOf(later.window());
+    std::vector<unsigned long> stack;
+    std::string why;
+    ASSERT_TRUE(e2e::WaitFor([&] {
+        return e2e::XStacking(&stack, &why) && StackPosition(stack, dialog) >= 0 &&
+               StackPosition(stack, other) >= 0;
+    })) << "the window manager does not stack both X windows, the dialog's "
+        << e2e::XId(dialog) << " and Notepad's " << e2e::XId(other) << why;
+    EXPECT_GT(StackPosition(stack, dialog), StackPosition(stack, other))
+        << "the dialog " << e2e::XId(dialog) << " lies below Notepad " << e2e::XId(other)
+        << " opened after it";
+}
+
+// The window manager frames the dialog with buttons that the dialog's
+// style has none of: in Debian's openbox configuration, from the left,
+// minimize, maximize and close (titleLayout NLIMC, the window's icon first).
+// Maximize and close change nothing. Minimize takes the window off the
+// screen: the window manager keeps it as an iconic X window until a window
+// list or taskbar activates it again, and then it comes back as it was, and
+// working.
+//
+// The clicks go through the real X pointer, to the window manager, which
+// handles them in order; so does Wine with what the window manager sends
+// the program. Wine takes the foreground from the dialog when the window
+// manager takes the X focus from it at the minimize: once that shows,
+// whatever maximize and close made Wine send or post to the program has
+// gone ahead, and a Calculate command posted after it is handled after
+// that too.
+TEST(WindowManager, ItsButtonsLeaveTheDialogSound)
+{
+    if (!e2e::UnderWindowManager())
+        GTEST_SKIP() << kVirtualDesktop;
+    Quobrix app;
+    ASSERT_TRUE(app.started()) << app.failure();
+    std::string why;
+    ASSERT_TRUE(app.SetAll(kGood, &why)) << why;
+    ASSERT_TRUE(app.ClickToFocus(IDC_A22, &why)) << why;
+    RECT before;
+    GetWindowRect(app.dialog(), &before);
+    const unsigned long dialog = e2e::XWindowOf(app.dialog());
+    std::vector<RECT> buttons;
+    ASSERT_TRUE(e2e::XTitleButtons(dialog, &buttons, &why)) << why;
+    ASSERT_GE(buttons.size(), 3u) << "buttons in the window manager's title bar";
+    const RECT minimize = buttons[buttons.size() - 3], maximize = buttons[buttons.size() - 2],
+               close = buttons.back();
+
+    ASSERT_TRUE(e2e::XClick(maximize, &why)) << why;
+    ASSERT_TRUE(e2e::XClick(close, &why)) << why;
+    ASSERT_TRUE(e2e::XClick(minimize, &why)) << why;
+    ASSERT_TRUE(e2e::WaitFor([&] {
+        return e2e::XState(dialog) == "Iconic IsUnMapped" && GetForegroundWindow() != app.dialog();
+    })) << "after a click on the minimize button the X window is "
+        << e2e::XState(dialog) << ", the dialog is "
+        << (GetForegroundWindow() == app.dialog() ? "" : "not ") << "the foreground window";
+    ASSERT_TRUE(app.running()) << "the program ended, exit code " << app.WaitExit(0);
+
+    ASSERT_TRUE(e2e::XActivate(dialog, &why)) << why;
+    EXPECT_TRUE(e2e::WaitFor([&] {
+        return e2e::XState(dialog) == "Normal IsViewable" && GetForegroundWindow() == app.dialog();
+    })) << "the window manager's activation left the X window "
+        << e2e::XState(dialog) << ", the dialog is "
+        << (GetForegroundWindow() == app.dialog() ? "" : "not ") << "the foreground window";
+    // The focus is where it was before.
+    EXPECT_TRUE(e2e::WaitFor([&] { return app.Focus() == app.item(IDC_A22); }))
+        << "focus on " << app.FocusName() << " after the window came back";
+    app.PostCalculate();
+    EXPECT_TRUE(e2e::WaitFor([&] { return app.Label() == kGoodLabel; }))
+        << "label " << Show(app.Label());
+
+    ASSERT_TRUE(app.running()) << "the program ended, exit code " << app.WaitExit(0);
+    EXPECT_TRUE(app.NoPopup(&why)) << why;
+    EXPECT_TRUE(IsWindowVisible(app.dialog()));
+    EXPECT_FALSE(IsIconic(app.dialog())) << "minimized";
+    EXPECT_FALSE(IsZoomed(app.dialog())) << "maximized";
+    RECT after;
+    GetWindowRect(app.dialog(), &after);
+    EXPECT_EQ(Describe(after), Describe(before)) << "window rectangle";
+    EXPECT_TRUE(app.EnterAndCalculate(kTyped, &why)) << why;
+    EXPECT_EQ(app.Label(), "Result: 27");
 }
 
 }  // namespace
