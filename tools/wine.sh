@@ -11,14 +11,14 @@
 # its last program.
 set -euo pipefail
 source "$(dirname "$0")/lib/winenv.sh"
+# The tree's programs need no display, nor does the desktop process that
+# the prefix's server starts for them.
+unset DISPLAY
 case "${1:-}" in
 --start) start_wine_server ;;
 --stop) stop_wine ;;
 *)
     start_wine_server 60
-    # The tree's programs need no display; without one, no desktop process
-    # starts that would outlive them holding their output.
-    unset DISPLAY
     exec wine "$@"
     ;;
 esac

@@ -99,10 +99,11 @@ start_wine_server() {
     wine_prefix
     (
         flock 9
-        # Status 2: a server runs already. Neither it nor the services keep
-        # the lock.
+        # Status 2: a server runs already. Neither it nor what it starts
+        # keeps the lock. A first program that asks for the desktop window
+        # starts the services and the desktop's process (explorer) too.
         if setsid wineserver "-p${1:-}" </dev/null >/dev/null 2>&1 9>&-; then
-            timeout 120 wine cmd /c exit </dev/null >/dev/null 2>&1 9>&-
+            timeout 120 wine rundll32.exe user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1 9>&-
         fi
     ) 9>"$WINEPREFIX.lock"
 }
