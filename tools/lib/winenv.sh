@@ -120,16 +120,18 @@ remove_prefix() {
 # restarts the server: the desktop that wineboot started is not a virtual
 # one, and settings are read at start-up.
 wine_gui_prefix() {
-    wine_prefix
+    # Each step meets a server that stays between them, apart from this
+    # script's output.
+    start_wine_server 60
     if [ ! -f "$WINEPREFIX/.quobrix-desktop" ]; then
         timeout 60 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
         touch "$WINEPREFIX/.quobrix-desktop"
     fi
     timeout 60 wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default \
         /d "$QUOBRIX_SCREEN" /f >/dev/null
-    [ $# -gt 0 ] && timeout 60 wine regedit /S "$@"
-    wineserver -k || true
-    timeout 60 wineserver -w || true
+    if [ $# -gt 0 ]; then timeout 60 wine regedit /S "$@"; fi
+    stop_wine
+    start_wine_server 60
 }
 
 # Ends a server left over in this prefix: it may be bound to another
