@@ -35,7 +35,7 @@ echo "== Reproducible Windows builds"
 # tools/check-release.sh below builds the g++ tree twice, at two paths.
 tools/check-reproducible.sh build/win32-clang
 
-echo "== Release, made in three locales: in two clones of the commit and from its source tarball"
+echo "== Release, made in three locales, signed, in clean roots, and rebuilt from its source tarball and its buildinfo"
 tools/check-release.sh
 
 echo "== quobrix-cli's result text against FormatResult, every bit pattern"
