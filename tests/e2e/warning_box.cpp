@@ -1,6 +1,7 @@
 #include "warning_box.h"
 
 #include "determinant.h"
+#include "window_manager.h"
 
 #include <cctype>
 #include <cstring>
@@ -22,9 +23,19 @@ IconColours ReadIconColours(HWND box, const RECT &icon)
             out.counts = "caption " + Show(caption) + " cannot name the X window";
             return out;
         }
+    // The box's own X window, named by its caption: a capture of the root
+    // shows an owned popup as black. In the virtual desktop that window is
+    // the whole box, as Wine draws its frame; under a window manager, which
+    // draws the frame, it is the box's client area.
+    POINT origin{frame.left, frame.top};
+    if (UnderWindowManager()) {
+        origin = POINT{0, 0};
+        ClientToScreen(box, &origin);
+    }
     std::string rgb;
-    if (!ReadDisplayPixels("-name '" + caption + "'", icon.left - frame.left, icon.top - frame.top,
-                           w, h, &rgb, &out.counts))
+    const bool read = ReadDisplayPixels("-name '" + caption + "'", icon.left - origin.x,
+                                        icon.top - origin.y, w, h, &rgb, &out.counts);
+    if (!read)
         return out;
     int yellow = 0, red = 0, blue = 0;
     for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
@@ -138,13 +149,13 @@ bool AwaitWarning(const Quobrix &app, const Warning &warning, MessageBoxView *vi
     if (seen.has_icon && warning.icon_pixels) {
         // Polled: the box may not have drawn itself yet.
         IconColours colours;
-        expect(WaitFor(
-                   [&] {
-                       colours = ReadIconColours(box, seen.icon_rect);
-                       return colours.warning;
-                   },
-                   3000),
-               "the icon does not look like the warning triangle: " + colours.counts);
+        const bool looks = WaitFor(
+            [&] {
+                colours = ReadIconColours(box, seen.icon_rect);
+                return colours.warning;
+            },
+            3000);
+        expect(looks, "the icon does not look like the warning triangle: " + colours.counts);
     }
     expect(!IsWindowEnabled(app.dialog()), "main dialog not disabled");
     if (seen.ok == nullptr) {
