@@ -20,18 +20,11 @@
 # Exits 0 when every file is identical, 1 otherwise. Needs what tools/deps.sh
 # release installs, and no network; with --root, the archive's network.
 set -euo pipefail
-key=""
-in_root=no
+key="" in_root=no
 while [ $# -gt 1 ]; do
     case "$1" in
-    --key)
-        key="${2:?--key needs a key}"
-        shift 2
-        ;;
-    --root)
-        in_root=yes
-        shift
-        ;;
+    --key) key="${2:?--key needs a key}" && shift 2 ;;
+    --root) in_root=yes && shift ;;
     *) break ;;
     esac
 done
