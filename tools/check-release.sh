@@ -91,7 +91,7 @@ grep -q "^release: in dist/, unsigned: " "$work/fresh.log" ||
     fail "release.sh without a key did not say that the release is unsigned"
 grep -q "^release: the executables are not code-signed " "$work/fresh.log" ||
     fail "release.sh without a certificate did not say that the executables are unsigned"
-grep -q "^release: both executables code-signed by CN = Quobrix release check$" "$work/stale.log" ||
+grep -q "^release: both executables code-signed by CN=Quobrix release check$" "$work/stale.log" ||
     fail "release.sh did not name the certificate that signed the executables"
 grep -q "(.*, SOURCE_DATE_EPOCH from the environment)" "$work/stale.log" ||
     fail "release.sh did not say that it took SOURCE_DATE_EPOCH from the environment"
@@ -173,7 +173,7 @@ fi
     fail "verify-release.sh did not find the five files identical: $(cat "$work/verify.log")"
 grep -q "^verify-release: SHA256SUMS is signed by $signer" "$work/verify.log" ||
     fail "verify-release.sh did not name the key of SHA256SUMS.asc: $(cat "$work/verify.log")"
-[ "$(grep -c '^verify-release: .*\.exe is code-signed by subject=CN = Quobrix release check; ' \
+[ "$(grep -c '^verify-release: .*\.exe is code-signed by subject=CN=Quobrix release check; ' \
     "$work/verify.log")" -eq 2 ] ||
     fail "verify-release.sh did not name the certificate of both executables: $(cat "$work/verify.log")"
 

@@ -121,8 +121,9 @@ strace -f -qq -e trace=execve,open,openat -e status=successful -o "$work/trace" 
 products=("$name.tar.gz" "$name-win32.zip" "quobrix-cli_${version}_$(dpkg --print-architecture).deb")
 if [ -n "$certificate$signatures" ]; then
     products+=(Quobrix.exe.sig quobrix-cli.exe.sig)
+    # In RFC 2253's form, which every openssl prints alike.
     code="both executables code-signed by $(openssl pkcs7 -in "$dist/Quobrix.exe.sig" \
-        -print_certs -noout | sed -n '1s/^subject=//p')"
+        -print_certs | openssl x509 -noout -subject -nameopt RFC2253 | sed 's/^subject=//')"
 else
     code="the executables are not code-signed (--code-sign CERT PRIVATE-KEY signs them)"
 fi

@@ -91,7 +91,7 @@ if [ -f "$dir/Quobrix.exe.sig" ]; then
     for sig in Quobrix.exe.sig quobrix-cli.exe.sig; do
         echo "verify-release: ${sig%.sig} is code-signed by" \
             "$(openssl pkcs7 -in "$dir/$sig" -print_certs |
-                openssl x509 -noout -subject -issuer -fingerprint -sha256 | paste -sd';' | sed 's/;/; /g')"
+                openssl x509 -noout -subject -issuer -nameopt RFC2253 -fingerprint -sha256 | paste -sd';' | sed 's/;/; /g')"
     done
 fi
 
