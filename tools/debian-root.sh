@@ -98,7 +98,11 @@ mkdir -p "$root/src"
 # it and its processes are killed when the command ends.
 src="$(pwd)"
 command=("$@")
-unshare --mount --pid --fork --kill-child --propagation private bash -euo pipefail -c '
+# Inside another clean root, whose / is no mount point of its own, the
+# mounts are private already, and unshare cannot make them so again.
+propagation=private
+mountpoint -q / || propagation=unchanged
+unshare --mount --pid --fork --kill-child --propagation "$propagation" bash -euo pipefail -c '
     root="$1" src="$2" debs="$3" lists="$4" groups="$5" versions="$6"
     shift 6
     mount -t proc proc "$root/proc"
