@@ -301,7 +301,10 @@ mkdir "$work/package"
 tar -xzf "$a/$name.tar.gz" -C "$work/package"
 # The source package too, made from the tarball before it is built in.
 (cd "$work/package" && dpkg-source -b "$name" >/dev/null 2>&1) || fail "dpkg-source -b failed in the unpacked tarball"
-lintian -I -E --pedantic "$work/package/quobrix_$version.dsc" 2>&1 |
+# Standards-Version says which policy the package was checked against,
+# Debian 12's: a newer release's lintian knows newer ones.
+lintian -I -E --pedantic --suppress-tags out-of-date-standards-version \
+    "$work/package/quobrix_$version.dsc" 2>&1 |
     grep -vx 'running with root privileges is not recommended!' >"$work/lintian.txt" || true
 [ ! -s "$work/lintian.txt" ] || fail "lintian -I -E --pedantic quobrix_$version.dsc: $(cat "$work/lintian.txt")"
 (cd "$work/package/$name" && strace -f -qq -e trace=execve,open,openat -e status=successful \
