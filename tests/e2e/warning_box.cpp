@@ -29,8 +29,19 @@ IconColours ReadIconColours(HWND box, const RECT &icon)
     // draws the frame, it is the box's client area.
     POINT origin{frame.left, frame.top};
     if (UnderWindowManager()) {
+        // Where the icon is now: the window manager may have moved the box
+        // since its rectangle was read.
         origin = POINT{0, 0};
         ClientToScreen(box, &origin);
+        for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
+             child = GetWindow(child, GW_HWNDNEXT))
+            if ((GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON &&
+                _stricmp(ClassOf(child).c_str(), "Static") == 0) {
+                RECT now;
+                GetWindowRect(child, &now);
+                origin.x -= now.left - icon.left;
+                origin.y -= now.top - icon.top;
+            }
     }
     std::string rgb;
     const bool read = ReadDisplayPixels("-name '" + caption + "'", icon.left - origin.x,
