@@ -1,5 +1,6 @@
 // The main window as it appears on the desktop, and the state it starts in.
 // The template's exact bytes are checked in the executable by tests/pe.
+#include "determinant.h"
 #include "harness.h"
 #include "main_dialog.h"
 #include "window_manager.h"
@@ -50,35 +51,38 @@ INT_PTR CALLBACK Ignore(HWND, UINT, WPARAM, LPARAM)
 }
 
 // The dialog-unit rectangles converted the way the platform converts them
-// for this template's font: a hidden copy of the same dialog in the driver.
+// for this template's font: a hidden copy of the same dialog in the driver,
+// made under Quobrix.exe's manifest, so that its controls are the classes
+// that the program gets (Common Controls 6), with a static control made
+// there as the program makes its hidden labels.
 class DialogUnits
 {
   public:
     DialogUnits()
     {
-        Resource res = LoadQuobrixResource(RT_DIALOG, MAKEINTRESOURCEA(IDD_MAIN));
-        if (res.data == nullptr)
+        const std::string program = e2e::QuobrixPath();
+        ACTCTXA manifest{};
+        manifest.cbSize = sizeof manifest;
+        manifest.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
+        manifest.lpSource = program.c_str();
+        manifest.lpResourceName = MAKEINTRESOURCEA(1);
+        HANDLE context = CreateActCtxA(&manifest);
+        ULONG_PTR cookie = 0;
+        if (context == INVALID_HANDLE_VALUE || !ActivateActCtx(context, &cookie))
             return;
-        std::vector<BYTE> copy(res.data, res.data + res.size);
-        // Keep the copy out of sight and off the top of the z order.
-        DWORD style, ex_style;
-        std::memcpy(&ex_style, copy.data() + 8, 4);
-        std::memcpy(&style, copy.data() + 12, 4);
-        style &= ~static_cast<DWORD>(WS_VISIBLE | DS_SYSMODAL);
-        ex_style &= ~static_cast<DWORD>(WS_EX_TOPMOST | WS_EX_APPWINDOW);
-        std::memcpy(copy.data() + 8, &ex_style, 4);
-        std::memcpy(copy.data() + 12, &style, 4);
-        dialog_ = CreateDialogIndirectParamA(GetModuleHandleA(nullptr),
-                                             reinterpret_cast<LPCDLGTEMPLATEA>(copy.data()),
-                                             nullptr, Ignore, 0);
-        FreeLibrary(res.module);
+        Build();
+        DeactivateActCtx(0, cookie);
+        ReleaseActCtx(context);
     }
     ~DialogUnits()
     {
         if (dialog_ != nullptr)
             DestroyWindow(dialog_);
     }
-    bool ok() const { return dialog_ != nullptr; }
+    bool ok() const { return dialog_ != nullptr && label_ != nullptr; }
+    HWND dialog() const { return dialog_; }
+    HWND label() const { return label_; }
+
     // The client area that the platform gives a dialog of this template.
     RECT Client() const
     {
@@ -97,7 +101,31 @@ class DialogUnits
     }
 
   private:
+    void Build()
+    {
+        Resource res = LoadQuobrixResource(RT_DIALOG, MAKEINTRESOURCEA(IDD_MAIN));
+        if (res.data == nullptr)
+            return;
+        std::vector<BYTE> copy(res.data, res.data + res.size);
+        // Keep the copy out of sight and off the top of the z order.
+        DWORD style, ex_style;
+        std::memcpy(&ex_style, copy.data() + 8, 4);
+        std::memcpy(&style, copy.data() + 12, 4);
+        style &= ~static_cast<DWORD>(WS_VISIBLE | DS_SYSMODAL);
+        ex_style &= ~static_cast<DWORD>(WS_EX_TOPMOST | WS_EX_APPWINDOW);
+        std::memcpy(copy.data() + 8, &ex_style, 4);
+        std::memcpy(copy.data() + 12, &style, 4);
+        dialog_ = CreateDialogIndirectParamA(GetModuleHandleA(nullptr),
+                                             reinterpret_cast<LPCDLGTEMPLATEA>(copy.data()),
+                                             nullptr, Ignore, 0);
+        FreeLibrary(res.module);
+        if (dialog_ != nullptr)
+            label_ = CreateWindowExA(WS_EX_NOPARENTNOTIFY, "STATIC", "", WS_CHILD | SS_LEFT, 0, 0,
+                                     10, 10, dialog_, nullptr, GetModuleHandleA(nullptr), nullptr);
+    }
+
     HWND dialog_ = nullptr;
+    HWND label_ = nullptr;
 };
 
 std::string Describe(const RECT &r)
@@ -279,6 +307,46 @@ TEST(Window, ControlsInTemplateOrderWithTheirClassesTextsAndStyles)
         EXPECT_EQ(Hex(style), Hex(want_style)) << "live style (template " << Hex(want.style) << ")";
         EXPECT_EQ(Hex(ex_style), Hex(want_ex)) << "live extended style";
     }
+}
+
+// Every window keeps the character set it was made with: the dialog and
+// its controls as the platform makes them from the same template, without
+// the program's watches in front of their procedures, and the fields'
+// hidden name labels as it makes a static control through the 8-bit entry
+// point. Asked
+// at start and again once a client's first request has made the labels
+// and ended the watch for it.
+TEST(Window, EveryWindowKeepsTheCharacterSetItWasMadeWith)
+{
+    Quobrix app;
+    ASSERT_TRUE(app.started()) << app.failure();
+    DialogUnits reference;
+    ASSERT_TRUE(reference.ok()) << "could not build the reference dialog";
+    auto unicode = [](HWND window) { return IsWindowUnicode(window) ? "Unicode" : "8-bit"; };
+    auto check = [&](const char *when) {
+        SCOPED_TRACE(when);
+        EXPECT_STREQ(unicode(app.dialog()), unicode(reference.dialog())) << "the dialog";
+        for (const Control &want : kControls)
+            EXPECT_STREQ(unicode(app.item(want.id)),
+                         unicode(GetDlgItem(reference.dialog(), want.id)))
+                << "control " << want.id << " (" << ClassName(want.classOrdinal) << ")";
+        for (int k = 0; k < MATRIX_ENTRIES; ++k) {
+            HWND label = app.item(IDC_NAME_A11 + k);
+            if (label != nullptr) {
+                EXPECT_STREQ(unicode(label), unicode(reference.label()))
+                    << "name label " << IDC_NAME_A11 + k;
+            }
+        }
+    };
+    check("at start");
+    DWORD_PTR ignored;
+    ASSERT_TRUE(SendMessageTimeoutA(app.item(IDC_A22), WM_GETOBJECT, 0,
+                                    static_cast<LPARAM>(OBJID_CLIENT), SMTO_ABORTIFHUNG,
+                                    e2e::kWaitMs, &ignored))
+        << "no answer to a client's request";
+    ASSERT_TRUE(e2e::WaitFor([&] { return app.item(IDC_NAME_A11 + MATRIX_ENTRIES - 1); }))
+        << "no name labels after a client's request";
+    check("after a client's first request");
 }
 
 // The state right after start: focus, label, limits, the window shown in
