@@ -1,10 +1,11 @@
 #include "fields.h"
 
-#include "calculate.h"
-#include "determinant.h"
+#include "dialog.h"
 #include "entry.h"
+#include "names.h"
 #include "resource.h"
 
+#include <string.h>
 #include <wchar.h>
 
 /* The characters a field keeps of a text set from outside: one more than
@@ -12,25 +13,24 @@
    as the whole of it would be. */
 #define KEPT_CHARACTERS ENTRY_TOO_LONG
 
-static WNDPROC s_editProc;
-
-/* Through the Unicode entry points the procedure in front gets a text
-   sent in either character set as the platform converts it for a Unicode
-   window, and hands it on as the replaced one takes it: a Unicode text sent
-   to a Unicode control does not pass through the code page. */
-WNDPROC ReplaceWindowProc(HWND window, WNDPROC proc)
-{
-    return (WNDPROC)SetWindowLongPtrW(window, GWLP_WNDPROC, (LONG_PTR)proc);
-}
-
-LRESULT CallReplacedProc(WNDPROC replaced, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return CallWindowProcW(replaced, window, message, wParam, lParam);
-}
-
+/* The watch is put in front through the entry point of the field's own
+   character set (an edit control of Common Controls 6 is a Unicode window,
+   the platform's older one is not), which keeps the field in that set: it
+   gets each message as the field would have, and hands it on unconverted,
+   so a Unicode text sent to a Unicode field does not pass through the code
+   page either. */
 static LRESULT CallEdit(HWND field, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return CallReplacedProc(s_editProc, field, message, wParam, lParam);
+    if (IsWindowUnicode(field))
+        return CallWindowProcW(g_dialog.editProc, field, message, wParam, lParam);
+    return CallWindowProcA(g_dialog.editProc, field, message, wParam, lParam);
+}
+
+static size_t TextLength(HWND field, LPARAM text)
+{
+    if (IsWindowUnicode(field))
+        return wcslen((const WCHAR *)text);
+    return strlen((const char *)text);
 }
 
 /* Typing and pasting stop at ENTRY_TEXT_MAX characters; WM_SETTEXT from
@@ -39,22 +39,36 @@ static LRESULT CallEdit(HWND field, UINT message, WPARAM wParam, LPARAM lParam)
    for 256 KiB), in which the program answers nobody. Such a text is
    malformed whatever it holds, so the field keeps only its beginning: the
    control's own limit, one character higher for the moment, cuts it as it
-   is put in. */
-static LRESULT CALLBACK FieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam)
+   is put in. An 8-bit field counts the length in bytes, so a text of
+   double-byte characters may come this way too, and the limit then keeps
+   it whole. (L"" is an empty text in either character set.) */
+static LRESULT SetLongText(HWND field, LPARAM text)
 {
-    if (message != WM_SETTEXT || lParam == 0)
-        return CallEdit(field, message, wParam, lParam);
-    if (wcslen((const WCHAR *)lParam) <= KEPT_CHARACTERS)
-        return CallEdit(field, message, wParam, lParam);
     CallEdit(field, EM_LIMITTEXT, KEPT_CHARACTERS, 0);
     CallEdit(field, WM_SETTEXT, 0, (LPARAM)L"");
-    CallEdit(field, EM_REPLACESEL, FALSE, lParam);
+    CallEdit(field, EM_REPLACESEL, FALSE, text);
     CallEdit(field, EM_LIMITTEXT, ENTRY_TEXT_MAX, 0);
     return TRUE;
 }
 
-void GuardFieldTexts(void)
+/* Watches a field's texts set from outside (WM_SETTEXT) and a client's
+   requests for its accessible object (WM_GETOBJECT). */
+static LRESULT CALLBACK FieldWatchProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    for (int k = 0; k < MATRIX_ENTRIES; ++k)
-        s_editProc = ReplaceWindowProc(GetDlgItem(g_hMainDlg, IDC_A11 + k), FieldProc);
+    if (message == WM_GETOBJECT)
+        NameFieldsOnFirstRequest();
+    if (message == WM_SETTEXT && lParam != 0 && TextLength(field, lParam) > KEPT_CHARACTERS)
+        return SetLongText(field, lParam);
+    return CallEdit(field, message, wParam, lParam);
+}
+
+void WatchFields(void)
+{
+    for (int k = 0; k < MATRIX_ENTRIES; ++k) {
+        HWND field = GetDlgItem(g_dialog.window, IDC_A11 + k);
+        LONG_PTR watch = (LONG_PTR)FieldWatchProc;
+        g_dialog.editProc =
+            (WNDPROC)(IsWindowUnicode(field) ? SetWindowLongPtrW(field, GWLP_WNDPROC, watch)
+                                             : SetWindowLongPtrA(field, GWLP_WNDPROC, watch));
+    }
 }

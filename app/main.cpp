@@ -1,17 +1,22 @@
 #include <windows.h>
 
 #include "calculate.h"
+#include "dialog.h"
 #include "entry.h"
 #include "fields.h"
 #include "names.h"
 #include "resource.h"
 
-HWND g_hMainDlg;
+MainDialog g_dialog;
 
-/* Only the two commands matter; the cancel command that a close request
-   produces is ignored, so the window stays open. */
+/* Of the commands only the two matter; the cancel command that a close
+   request produces is ignored, so the window stays open. A client's
+   request for the dialog's accessible object is answered by the platform
+   once the fields have their names. */
 static INT_PTR CALLBACK MainDlgProc(HWND, UINT message, WPARAM wParam, LPARAM)
 {
+    if (message == WM_GETOBJECT)
+        NameFieldsOnFirstRequest();
     if (message != WM_COMMAND)
         return FALSE;
     switch (LOWORD(wParam)) {
@@ -31,12 +36,12 @@ static int RunMessageLoop(void)
 {
     MSG msg;
     BOOL result;
-    while ((result = GetMessageA(&msg, g_hMainDlg, 0, 0)) != 0) {
+    while ((result = GetMessageA(&msg, g_dialog.window, 0, 0)) != 0) {
         /* Retrieval can fail while the window lives on: Wine fails it once
            for a message too large to deliver, such as a megabyte of text
            that another program sends to a field. The dialog's first field
            is found for as long as the dialog lives. */
-        if (result == -1 && GetDlgItem(g_hMainDlg, IDC_A11) != NULL)
+        if (result == -1 && GetDlgItem(g_dialog.window, IDC_A11) != NULL)
             continue;
         if (result == -1) {
             ShowWarning(NULL, "Quobrix stopped: its window no longer receives messages.");
@@ -60,8 +65,8 @@ static void SetWindowIcons(void)
     HICON smallIcon =
         (HICON)LoadImageA(module, MAKEINTRESOURCEA(IDI_MAIN), IMAGE_ICON,
                           GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED);
-    SendMessageA(g_hMainDlg, WM_SETICON, ICON_BIG, (LPARAM)bigIcon);
-    SendMessageA(g_hMainDlg, WM_SETICON, ICON_SMALL, (LPARAM)smallIcon);
+    SendMessageA(g_dialog.window, WM_SETICON, ICON_BIG, (LPARAM)bigIcon);
+    SendMessageA(g_dialog.window, WM_SETICON, ICON_SMALL, (LPARAM)smallIcon);
 }
 
 /* The focus was set into the first field while the window was hidden,
@@ -73,37 +78,36 @@ static void SetWindowIcons(void)
    Wine draws none). */
 static void AnnounceFocus(void)
 {
-    NotifyWinEvent(EVENT_OBJECT_FOCUS, GetDlgItem(g_hMainDlg, IDC_A11), OBJID_CLIENT, CHILDID_SELF);
-    SendMessageA(g_hMainDlg, WM_NCACTIVATE, TRUE, 0);
+    NotifyWinEvent(EVENT_OBJECT_FOCUS, GetDlgItem(g_dialog.window, IDC_A11), OBJID_CLIENT, CHILDID_SELF);
+    SendMessageA(g_dialog.window, WM_NCACTIVATE, TRUE, 0);
 }
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
-    g_hMainDlg = CreateDialogParamA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDD_MAIN), NULL,
+    g_dialog.window = CreateDialogParamA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDD_MAIN), NULL,
                                     MainDlgProc, 0);
-    if (g_hMainDlg == NULL) {
+    if (g_dialog.window == NULL) {
         ShowWarning(NULL, "The Quobrix window could not be created.");
         return 1;
     }
     SetWindowIcons();
-    GuardFieldTexts();
-    NameFieldsOnRequest();
+    WatchFields();
 
     /* WM_INITDIALOG is left unhandled, so the platform places no focus of
        its own; this one holds when the window appears. */
-    SetFocus(GetDlgItem(g_hMainDlg, IDC_A11));
+    SetFocus(GetDlgItem(g_dialog.window, IDC_A11));
     /* The template sets no limit; this keeps every text within the buffer
        that the Calculate command reads it into. */
     for (int k = 0; k < MATRIX_ENTRIES; ++k)
-        SendDlgItemMessageA(g_hMainDlg, IDC_A11 + k, EM_LIMITTEXT, ENTRY_TEXT_MAX, 0);
+        SendDlgItemMessageA(g_dialog.window, IDC_A11 + k, EM_LIMITTEXT, ENTRY_TEXT_MAX, 0);
 
     /* The normal state is asked for, not WinMain's show command. Windows
        documents that a process's first ShowWindow may still follow the
        show command in the STARTUPINFO its launcher passed; Wine does not,
        and there the window opens normal even when started minimized or
        hidden (the end-to-end tests check that). */
-    ShowWindow(g_hMainDlg, SW_SHOWNORMAL);
-    UpdateWindow(g_hMainDlg);
+    ShowWindow(g_dialog.window, SW_SHOWNORMAL);
+    UpdateWindow(g_dialog.window);
     AnnounceFocus();
     return RunMessageLoop();
 }

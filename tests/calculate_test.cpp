@@ -9,10 +9,17 @@
 #include <string>
 #include <vector>
 
-HWND g_hMainDlg;
+MainDialog g_dialog;
 
 namespace
 {
+
+// A fresh stand-in dialog and the program's state as at start-up.
+void NewDialog()
+{
+    g_dialog = MainDialog{};
+    g_dialog.window = StandInCreateDialog();
+}
 
 const char kEmpty[] = "Please fill all fields";
 const char kMalformed[] = "You must enter floating-point or integer number";
@@ -22,7 +29,7 @@ using Fields = std::array<std::string, 9>;
 class Calculate : public ::testing::Test
 {
   protected:
-    void SetUp() override { g_hMainDlg = StandInCreateDialog(); }
+    void SetUp() override { NewDialog(); }
 
     void Fill(const Fields &fields)
     {
@@ -40,7 +47,7 @@ class Calculate : public ::testing::Test
     {
         ASSERT_EQ(StandInWarnings().size(), 1u);
         const StandInWarning &w = StandInWarnings()[0];
-        EXPECT_EQ(w.owner, g_hMainDlg);
+        EXPECT_EQ(w.owner, g_dialog.window);
         EXPECT_EQ(w.text, text);
         EXPECT_EQ(w.caption, "Warning");
         EXPECT_EQ(w.flags, 0x30u);
@@ -92,7 +99,7 @@ TEST_F(Calculate, EntriesThatConvertWithoutWarning)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE("first field \"" + c.fields[0].substr(0, 12) + "\"");
-        g_hMainDlg = StandInCreateDialog();
+        NewDialog();
         Fill(c.fields);
         OnCalculate();
         EXPECT_EQ(StandInText(IDC_RESULT), c.want);
@@ -161,7 +168,7 @@ TEST_F(Calculate, WarnsAboutTheFirstFaultyField)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        g_hMainDlg = StandInCreateDialog();
+        NewDialog();
         Fill(c.fields);
         OnCalculate();
         ExpectOneWarning(c.message);
@@ -222,7 +229,7 @@ TEST_F(Calculate, CommandsArrivingInsideTheWarningBox)
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.name) + ", field " + std::to_string(c.faulty) + " \"" + c.text +
                      "\"");
-        g_hMainDlg = StandInCreateDialog();
+        NewDialog();
         Fill(good);
         OnCalculate();
         ASSERT_EQ(StandInText(IDC_RESULT), "Result: -3");
@@ -281,7 +288,7 @@ TEST_F(Calculate, SelectionCoversTheTextChangedDuringTheBox)
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string("\"") + c.before + "\" changed to " +
                      std::to_string(c.during.size()) + " bytes");
-        g_hMainDlg = StandInCreateDialog();
+        NewDialog();
         Fill({"1", "2", "3", "4", c.before, "6", "7", "8", "10"});
         const std::string during = c.during;
         StandInPost([during] { StandInSetText(IDC_A22, during); });

@@ -77,7 +77,9 @@ TEST(Results, OverflowAndNonFiniteTexts)
     });
 }
 
-// A field holds 259 characters: a 260th can be neither typed nor pasted.
+// A field holds 259 characters: a 260th can be neither typed nor pasted,
+// also after another program has set a longer text there (which the field
+// cuts with a limit of its own for the moment).
 TEST(Cap, TypedAndPastedTextStopsAt259Characters)
 {
     Quobrix app;
@@ -85,13 +87,28 @@ TEST(Cap, TypedAndPastedTextStopsAt259Characters)
     const std::string full(259, '7');
     std::string why;
 
-    ASSERT_TRUE(app.Enter(IDC_A12, full, &why)) << why;
-    e2e::TypeText("8");
-    // Home moves the caret to 0: once that shows, the 260th key was handled.
-    e2e::PressKey(VK_HOME);
-    ASSERT_TRUE(e2e::WaitFor([&] { return app.Selection(IDC_A12) == 0; }))
-        << "Home did not reach field " << IDC_A12;
-    EXPECT_EQ(app.Text(IDC_A12), full) << "field " << IDC_A12 << " after typing a 260th character";
+    struct Case {
+        const char *name;
+        int field;
+        size_t set_before;  // characters another program set there first, or 0
+    };
+    const Case cases[] = {
+        {"typed", IDC_A12, 0},
+        {"after 300 characters set by another program", IDC_A13, 300},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ", field " + std::to_string(c.field));
+        if (c.set_before != 0) {
+            ASSERT_TRUE(app.SetText(c.field, std::string(c.set_before, '1')));
+        }
+        ASSERT_TRUE(app.Enter(c.field, full, &why)) << why;
+        e2e::TypeText("8");
+        // Home moves the caret to 0: once that shows, the 260th key was handled.
+        e2e::PressKey(VK_HOME);
+        ASSERT_TRUE(e2e::WaitFor([&] { return app.Selection(c.field) == 0; }))
+            << "Home did not reach the field";
+        EXPECT_EQ(app.Text(c.field), full) << "after typing a 260th character";
+    }
 
     const std::string long_text = std::string(200, '1') + std::string(100, '2');
     ASSERT_TRUE(OpenClipboard(nullptr)) << "cannot open the clipboard, error " << GetLastError();
@@ -112,7 +129,7 @@ TEST(Cap, TypedAndPastedTextStopsAt259Characters)
         << "field " << IDC_A22 << " after pasting " << long_text.size() << " characters";
 
     // Full fields are valid entries like any other.
-    const Texts texts = {"1", full, "0", "0", long_text.substr(0, 259), "0", "0", "0", "1"};
+    const Texts texts = {"1", full, full, "0", long_text.substr(0, 259), "0", "0", "0", "1"};
     EXPECT_TRUE(app.EnterAndCalculate(texts, &why)) << "259-character entries: " << why;
     EXPECT_EQ(app.Label(), "Result: nan") << "entries " << Describe(texts);
 }

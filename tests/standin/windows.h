@@ -1,5 +1,5 @@
 /* Host stand-in for the few user-interface services the Calculate command
-   uses, so that calc/ compiles and runs unchanged on Linux. Declared from
+   uses, so that app/calculate.cpp compiles and runs unchanged on Linux. Declared from
    the services' documented contracts; standin.cpp implements them against
    an in-memory dialog that tests fill and inspect. */
 #ifndef QUOBRIX_STANDIN_WINDOWS_H
@@ -17,6 +17,9 @@ typedef unsigned long DWORD;
 typedef long LONG;
 typedef char *LPSTR;
 typedef const char *LPCSTR;
+/* The dialog's state names the edit control's procedure, which the command
+   never calls. */
+typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 
 #define IDOK 1
 #define MB_OK 0x00000000u

@@ -11,10 +11,10 @@
 static int ReadField(int k, char *buffer, const void *)
 {
     int id = IDC_A11 + k;
-    LRESULT length = SendDlgItemMessageA(g_hMainDlg, id, WM_GETTEXTLENGTH, 0, 0);
+    LRESULT length = SendDlgItemMessageA(g_dialog.window, id, WM_GETTEXTLENGTH, 0, 0);
     if (length > ENTRY_TEXT_MAX)
         return ENTRY_TOO_LONG;
-    return (int)GetDlgItemTextA(g_hMainDlg, id, buffer, TEXT_BUFFER_SIZE);
+    return (int)GetDlgItemTextA(g_dialog.window, id, buffer, TEXT_BUFFER_SIZE);
 }
 
 void ShowWarning(HWND owner, const char *message)
@@ -28,10 +28,10 @@ void ShowWarning(HWND owner, const char *message)
 static void WarnAboutField(const EntryFault *fault)
 {
     int id = IDC_A11 + fault->index;
-    ShowWarning(g_hMainDlg, fault->warning);
-    SetFocus(GetDlgItem(g_hMainDlg, id));
+    ShowWarning(g_dialog.window, fault->warning);
+    SetFocus(GetDlgItem(g_dialog.window, id));
     if (fault->check == Invalid)
-        SendDlgItemMessageA(g_hMainDlg, id, EM_SETSEL, 0, -1);
+        SendDlgItemMessageA(g_dialog.window, id, EM_SETSEL, 0, -1);
 }
 
 /* Wine raises no event when a static control's text is set, and Windows
@@ -40,7 +40,7 @@ static void WarnAboutField(const EntryFault *fault)
    client that the result changed. */
 static void ShowResult(const char *text)
 {
-    HWND label = GetDlgItem(g_hMainDlg, IDC_RESULT);
+    HWND label = GetDlgItem(g_dialog.window, IDC_RESULT);
     SetWindowTextA(label, text);
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, label, OBJID_CLIENT, CHILDID_SELF);
 }
@@ -60,10 +60,9 @@ void OnCalculate(void)
     /* A warning box's modal loop dispatches whatever is sent or posted to
        the dialog, a Calculate command included: one that arrives while a
        command is in progress is dropped rather than nested. */
-    static bool busy;
-    if (busy)
+    if (g_dialog.calculating)
         return;
-    busy = true;
+    g_dialog.calculating = true;
     Calculate();
-    busy = false;
+    g_dialog.calculating = false;
 }

@@ -1,10 +1,7 @@
 #ifndef QUOBRIX_CALCULATE_H
 #define QUOBRIX_CALCULATE_H
 
-#include <windows.h>
-
-/* The main dialog, created once at start-up before any command can arrive. */
-extern HWND g_hMainDlg;
+#include "dialog.h"
 
 /* Reads the nine fields in order; warns about the first empty or malformed
    one, otherwise shows the determinant in the result label. */
