@@ -78,14 +78,15 @@ static void SetWindowIcons(void)
    Wine draws none). */
 static void AnnounceFocus(void)
 {
-    NotifyWinEvent(EVENT_OBJECT_FOCUS, GetDlgItem(g_dialog.window, IDC_A11), OBJID_CLIENT, CHILDID_SELF);
+    NotifyWinEvent(EVENT_OBJECT_FOCUS, GetDlgItem(g_dialog.window, IDC_A11), OBJID_CLIENT,
+                   CHILDID_SELF);
     SendMessageA(g_dialog.window, WM_NCACTIVATE, TRUE, 0);
 }
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
     g_dialog.window = CreateDialogParamA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDD_MAIN), NULL,
-                                    MainDlgProc, 0);
+                                         MainDlgProc, 0);
     if (g_dialog.window == NULL) {
         ShowWarning(NULL, "The Quobrix window could not be created.");
         return 1;
