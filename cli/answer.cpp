@@ -8,8 +8,11 @@
 
 #define WARNING_PREFIX "Warning: "
 
-static const char SEMICOLON_HINT[] = "; fields are separated by commas, tabs or spaces";
+static const char SEMICOLON_HINT[] =
+    "; fields are separated by commas, tabs or spaces, or by \";\" after a first line \"sep=;\"";
 static const char DECIMAL_POINT[] = "the decimal point is \".\"";
+static const char NO_THOUSANDS[] = "numbers have no thousands separator";
+static const char INDEX_HINT[] = "; the first field may be an index column";
 static const char COMMA_SEPARATES[] = "; a comma separates fields, and ";
 static const char UTF16_HINT[] = "; the input looks like UTF-16 without a byte-order mark";
 
@@ -193,14 +196,22 @@ static void SemicolonHint(Text *text, const Line *line)
         line->decimalComma ? DECIMAL_POINT : "");
 }
 
+/* A comma that groups digits: more commas, or a point, after it. */
+static bool Grouped(const char *comma, int length)
+{
+    return memchr(comma + 1, ',', (size_t)length - 1) != NULL ||
+           memchr(comma + 1, '.', (size_t)length - 1) != NULL;
+}
+
 /* Why the character at in the field is not accepted, where the rule is
    not plain from the character itself. */
-static void Explain(Text *text, const Line *line, char c, int at)
+static void Explain(Text *text, const Line *line, const char *field, int length, int at)
 {
+    char c = field[at];
     if ((c == 'e' || c == 'E') && at > 0)
         Add(text, "; exponents are not accepted");
     else if (c == ',')
-        Add(text, "; %s", DECIMAL_POINT);
+        Add(text, "; %s", Grouped(field + at, length - at) ? NO_THOUSANDS : DECIMAL_POINT);
     else if (c == ';')
         SemicolonHint(text, line);
     else if (c == '.')
@@ -228,17 +239,39 @@ static void ReportEntry(Text *report, const Line *line, const EntryFault *fault,
     int at = FirstRejectedCharacter(field, length);
     Add(report, " at character %d: ", at + 1);
     NameCharacter(report, bytes + at, (size_t)(length - at));
-    Explain(report, line, field[at], at);
+    Explain(report, line, field, length, at);
+}
+
+static bool IsWholeNumber(const Fields *fields, int k)
+{
+    for (int i = 0; i < fields->length[k]; ++i)
+        if (fields->text[k][i] < '0' || fields->text[k][i] > '9')
+            return false;
+    return fields->length[k] <= ENTRY_TEXT_MAX;
+}
+
+/* Nine fields after a first one that numbers the rows, where the entries
+   are not whole numbers too, or after the empty header of those
+   numbers. */
+static bool IndexColumn(const Line *line)
+{
+    const Fields *fields = &line->fields;
+    return line->count == MATRIX_ENTRIES + 1 && IsWholeNumber(fields, 0) &&
+           (fields->length[0] == 0 || !IsWholeNumber(fields, 1));
 }
 
 /* A line that is not nine fields is likely to come from semicolons,
-   decimal commas beside other separators, or UTF-16 read as bytes. */
+   decimal commas or grouped digits beside other separators, an index
+   column, or UTF-16 read as bytes. */
 static void LineHint(Text *text, const Line *line)
 {
+    bool commas = (line->separators & KIND_BIT(CommaByte)) != 0;
     if (line->semicolon)
         SemicolonHint(text, line);
-    else if (line->decimalComma && line->otherSeparator)
-        Add(text, "%s%s", COMMA_SEPARATES, DECIMAL_POINT);
+    else if (commas && line->otherSeparator && (line->grouped || line->decimalComma))
+        Add(text, "%s%s", COMMA_SEPARATES, line->grouped ? NO_THOUSANDS : DECIMAL_POINT);
+    else if (IndexColumn(line))
+        Add(text, INDEX_HINT);
     if (LooksLikeUtf16(line))
         Add(text, UTF16_HINT);
 }
@@ -259,11 +292,12 @@ static void AnswerLineFault(const Line *line, Answer *answer)
     Text out = {answer->out, sizeof answer->out, 0};
     Text report = {answer->report, sizeof answer->report, 0};
     Add(&out, "Error: %s", problem);
+    size_t hint = out.used;
+    LineHint(&out, line);
     Add(&report, ": %s", problem);
     size_t kept = line->length < SHOWN_LINE_KEPT ? (size_t)line->length : SHOWN_LINE_KEPT;
     ShowBytes(&report, line->start, kept, line->length, false);
-    LineHint(&out, line);
-    LineHint(&report, line);
+    Add(&report, "%s", answer->out + hint);
 }
 
 void AnswerLine(const Line *line, Answer *answer)

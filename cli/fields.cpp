@@ -88,10 +88,12 @@ static void Put(Line *line, const unsigned char *bytes, size_t n)
    a field can hold are counted as that many. */
 static void PutBlanks(Line *line)
 {
-    static const unsigned char blank = ' ';
     line->otherSeparator = true;
-    for (; line->blanks > 0; --line->blanks)
+    int kept = line->blanks < ENTRY_TEXT_MAX ? line->blanks : ENTRY_TEXT_MAX;
+    Put(line, line->blankBytes, (size_t)kept);
+    for (static const unsigned char blank = ' '; line->blanks > kept; --line->blanks)
         Put(line, &blank, 1);
+    line->blanks = 0;
 }
 
 static void EndField(Line *line)
@@ -158,7 +160,7 @@ static void TakeQuote(Line *line, const unsigned char *quote)
 }
 
 /* A blank outside quotes: between fields, or around one's text. */
-static void TakeBlank(Line *line)
+static void TakeBlank(Line *line, unsigned char byte)
 {
     if (line->phase == BeforeField || line->phase == AfterQuotes)
         return;
@@ -166,8 +168,11 @@ static void TakeBlank(Line *line)
         EndField(line);
     else if (line->phase == QuoteInQuotes)
         line->phase = AfterQuotes;
-    else if (line->phase == InBareField && line->blanks < ENTRY_TOO_LONG)
+    else if (line->phase == InBareField && line->blanks < ENTRY_TOO_LONG) {
+        if (line->blanks < ENTRY_TEXT_MAX)
+            line->blankBytes[line->blanks] = byte;
         ++line->blanks;
+    }
 }
 
 static void ClearFields(Fields *fields, int from)
@@ -202,8 +207,17 @@ static void BeginSeparated(Line *line)
     line->fields.count = 1;
 }
 
+/* A line has one separator: the first comma or tab that cuts it. A comma
+   may be part of a number, as a decimal comma or a thousands separator,
+   so in a line cut at tabs it is text; a tab is never part of one, so in
+   a line cut at commas it is a blank. */
 static void Separate(Line *line, ByteKind kind)
 {
+    if (line->separators == DEFAULT_SEPARATORS) {
+        line->separators = KIND_BIT(kind);
+        if (kind == CommaByte)
+            line->blankKinds |= KIND_BIT(TabByte);
+    }
     if (!line->separated)
         BeginSeparated(line);
     EndField(line);
@@ -229,10 +243,30 @@ static void EndRun(Line *line)
     BeginRun(line);
 }
 
+/* Digits grouped in threes by commas, up to another comma or a point:
+   1,234.5 or 1,234,567. */
+static void WatchGroups(Line *line, const unsigned char *bytes, size_t n, ByteKind kind)
+{
+    if (kind == CommaByte) {
+        line->grouped = line->grouped || line->groupDigits == 3;
+        line->groupDigits = IsDigit(line->last) ? 0 : -1;
+        return;
+    }
+    for (size_t i = 0; i < n && line->groupDigits >= 0; ++i) {
+        if (kind == PlainByte && IsDigit(bytes[i])) {
+            line->groupDigits = line->groupDigits < 3 ? line->groupDigits + 1 : -1;
+        } else {
+            line->grouped = line->grouped || (bytes[i] == '.' && line->groupDigits == 3);
+            line->groupDigits = -1;
+        }
+    }
+}
+
 /* What the hints look at, for each piece of the line: n bytes of one
    kind, or plain ones. */
 static void Watch(Line *line, const unsigned char *bytes, size_t n, ByteKind kind)
 {
+    WatchGroups(line, bytes, n, kind);
     if (line->commaAfterDigit) {
         line->runDecimal = IsDigit(bytes[0]);
         line->commaAfterDigit = false;
@@ -277,8 +311,8 @@ static void TakeStop(Line *line, const unsigned char *byte, ByteKind kind)
     bool quoted = line->phase == InQuotes;
     if (!quoted && (line->separators & KIND_BIT(kind)) != 0)
         Separate(line, kind);
-    else if (!quoted && kind == BlankByte)
-        TakeBlank(line);
+    else if (!quoted && (line->blankKinds & KIND_BIT(kind)) != 0)
+        TakeBlank(line, *byte);
     else if (kind == QuoteByte)
         TakeQuote(line, byte);
     else {
@@ -292,6 +326,7 @@ void BeginLine(Line *line, unsigned separators)
 {
     ClearFields(&line->fields, 0);
     line->separators = separators;
+    line->blankKinds = KIND_BIT(BlankByte);
     line->separated = separators != DEFAULT_SEPARATORS;
     line->fields.count = line->separated ? 1 : 0;
     line->phase = BeforeField;
@@ -304,6 +339,8 @@ void BeginLine(Line *line, unsigned separators)
     BeginRun(line);
     line->semicolon = false;
     line->decimalComma = false;
+    line->grouped = false;
+    line->groupDigits = -1;
     line->otherSeparator = false;
     line->length = 0;
     line->first = -1;

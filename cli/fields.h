@@ -70,7 +70,9 @@ enum LineShape {
 struct Line {
     Fields fields;
     FieldPhase phase;
+    /* The blanks since the field's text, the first of them as they are. */
     int blanks;
+    unsigned char blankBytes[ENTRY_TEXT_MAX];
     /* The current field holds something. */
     bool filled;
     /* The last field after the ninth that holds anything: later ones are
@@ -79,8 +81,10 @@ struct Line {
     /* The first field whose quotes are faulty, and how. */
     unsigned long long quoteFault;
     FieldPhase quoteFaultPhase;
-    /* The kinds that separate, and whether the line is cut at them yet. */
+    /* The kinds that separate, those that are blanks, and whether the line
+       is cut at separators yet. */
     unsigned separators;
+    unsigned blankKinds;
     bool separated;
     /* Until then: the line from its first byte other than a blank, which is
        the first field once a separator comes after blanks inside it, and
@@ -98,6 +102,10 @@ struct Line {
     /* What a wrong field count is likely to come from. */
     bool semicolon;
     bool decimalComma;
+    /* Digits grouped in threes by commas, and the digits since the last
+       comma after a digit (-1: none, or not three so far). */
+    bool grouped;
+    int groupDigits;
     bool otherSeparator;
     /* The line's first bytes (those up to its length of them) and its
        length, for standard error. */
