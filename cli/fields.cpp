@@ -1,9 +1,9 @@
 #include "fields.h"
 
-#include "words.h"
-
-#include <emmintrin.h>
 #include <string.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 /* Every byte that the line format does more with than keep in a field. */
 struct StopByte {
@@ -30,24 +30,22 @@ static constexpr KindTable MakeKindTable()
 
 static constexpr KindTable kKinds = MakeKindTable();
 
-/* Marks the stop bytes of a word. */
-static Word Stops(Word word)
+size_t FindStopPortably(const unsigned char *bytes, size_t at, size_t end)
 {
-    Word marks = 0;
-    for (const StopByte &stop : kStopBytes)
-        marks |= BytesEqual(word, stop.byte);
-    return marks;
+    while (at < end && kKinds.kind[bytes[at]] == PlainByte)
+        ++at;
+    return at;
 }
 
+#ifdef __SSE2__
 #define BLOCK_SIZE 16
 
-/* Where the first stop byte in bytes[at..end) lies, or end. A word of
-   32-bit x86 holds four bytes, fewer than most fields: there sixteen are
-   compared at a time with SSE2, which every build's processor has, and
-   the last few a word at a time. A word of eight holds most fields. */
-static size_t FindStop(const unsigned char *bytes, size_t at, size_t end)
+/* Sixteen bytes compared at a time with SSE2, which every x86-64
+   processor has and the 32-bit x86 builds require, as their arithmetic
+   does; the last few one by one. */
+size_t FindStop(const unsigned char *bytes, size_t at, size_t end)
 {
-    for (; sizeof(Word) < 8 && end - at >= BLOCK_SIZE; at += BLOCK_SIZE) {
+    for (; end - at >= BLOCK_SIZE; at += BLOCK_SIZE) {
         __m128i block = _mm_loadu_si128((const __m128i *)(bytes + at));
         __m128i found = _mm_setzero_si128();
         for (const StopByte &stop : kStopBytes)
@@ -56,8 +54,14 @@ static size_t FindStop(const unsigned char *bytes, size_t at, size_t end)
         if (mask != 0)
             return at + (size_t)__builtin_ctz(mask);
     }
-    return FindMarked(bytes, at, end, Stops);
+    return FindStopPortably(bytes, at, end);
 }
+#else
+size_t FindStop(const unsigned char *bytes, size_t at, size_t end)
+{
+    return FindStopPortably(bytes, at, end);
+}
+#endif
 
 static bool IsDigit(int c)
 {

@@ -121,6 +121,12 @@ struct Line {
     unsigned long long faultField;
 };
 
+/* Where the first byte that is not plain lies in bytes[at..end), or end:
+   byte by byte, and where the processor compares many at once, that way,
+   which gives the same place. */
+size_t FindStopPortably(const unsigned char *bytes, size_t at, size_t end);
+size_t FindStop(const unsigned char *bytes, size_t at, size_t end);
+
 void BeginLine(Line *line, unsigned separators);
 /* Cuts bytes up to the first line end among them: returns where that
    lies, or count. */
