@@ -36,14 +36,14 @@ fi
 mkdir -p "$work/inputs" "$work/expected"
 "$inputs_program" "$work/inputs"
 inputs=("$work"/inputs/* "$source_dir"/tests/fuzz/line-corpus/*)
-# Argument lists, one a line, split at spaces.
+# Argument lists, one a line, split at spaces (not --version, which names
+# the commit that each tree was configured at).
 arguments=(
     "1 2 3 4 5 6 7 8 10"
     "0.1 -0.2 3.25 -. - 5. 007 1e5 1"
     "1 2 3 4 5 6 7 8 10000000000000000000000000000000000000000"
     "1 2 3"
     "--help"
-    "--version"
 )
 
 # Runs a program on every input and argument list; writes what each gave
