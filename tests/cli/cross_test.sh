@@ -51,6 +51,7 @@ arguments=(
 run_all() {
     local out="$1" k=0
     shift
+    rm -rf "$out"
     mkdir -p "$out"
     for input in "${inputs[@]}"; do
         k=$((k + 1))
