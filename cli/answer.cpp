@@ -236,7 +236,7 @@ static void ReportEntry(Text *report, const Line *line, const EntryFault *fault,
     ShowBytes(report, bytes, kept, (unsigned long long)length, length > ENTRY_TEXT_MAX);
     if (length > ENTRY_TEXT_MAX)
         return;
-    int at = FirstRejectedCharacter(field, length);
+    int at = fault->rejected;
     Add(report, " at character %d: ", at + 1);
     NameCharacter(report, bytes + at, (size_t)(length - at));
     Explain(report, line, field, length, at);
