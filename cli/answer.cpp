@@ -189,6 +189,17 @@ static void NameCharacter(Text *text, const unsigned char *bytes, size_t count)
     AddName(text, code);
 }
 
+/* UTF-16 of ASCII text has a NUL byte in every unit: at least a third of
+   the line's first bytes are. */
+static bool LooksLikeUtf16(const Line *line)
+{
+    size_t kept = line->length < SHOWN_LINE_KEPT ? (size_t)line->length : SHOWN_LINE_KEPT;
+    size_t zeros = 0;
+    for (size_t i = 0; i < kept; ++i)
+        zeros += line->start[i] == 0 ? 1 : 0;
+    return zeros >= 2 && zeros * 3 >= kept;
+}
+
 /* A semicolon where a separator was meant, and decimal commas beside it. */
 static void SemicolonHint(Text *text, const Line *line)
 {

@@ -326,8 +326,21 @@ static void TakeStop(Line *line, const unsigned char *byte, ByteKind kind)
     }
 }
 
+bool IsLineEnd(unsigned char byte)
+{
+    return kKinds.kind[byte] == LineEndByte;
+}
+
+bool CompletesLineEnd(unsigned char end, unsigned char byte)
+{
+    return end == '\r' && byte == '\n';
+}
+
 void BeginLine(Line *line, unsigned separators)
 {
+    line->mayDeclare = separators == FIRST_LINE;
+    if (separators == FIRST_LINE)
+        separators = DEFAULT_SEPARATORS;
     ClearFields(&line->fields, 0);
     line->separators = separators;
     line->blankKinds = KIND_BIT(BlankByte);
@@ -391,6 +404,18 @@ static void Terminate(Fields *fields)
             fields->text[k][fields->length[k]] = '\0';
 }
 
+#define DECLARATION "sep="
+
+/* The separators that a line "sep=X" declares; 0 for any other line. */
+static unsigned DeclaredSeparators(const Line *line)
+{
+    size_t size = sizeof DECLARATION - 1;
+    if (line->length != size + 1 || memcmp(line->start, DECLARATION, size) != 0)
+        return 0;
+    unsigned kind = kKinds.kind[line->start[size]];
+    return kind == CommaByte || kind == TabByte || kind == SemicolonByte ? KIND_BIT(kind) : 0;
+}
+
 /* The end of the line ends its last field; quotes still open are
    faulty. */
 void EndLine(Line *line)
@@ -404,7 +429,10 @@ void EndLine(Line *line)
         count = line->lastFilled > MATRIX_ENTRIES ? line->lastFilled : MATRIX_ENTRIES;
     line->count = count;
     line->faultField = line->quoteFault;
+    line->declared = line->mayDeclare ? DeclaredSeparators(line) : 0;
     if (line->first < 0 || line->first == '#')
+        line->shape = LineSkipped;
+    else if (line->declared != 0)
         line->shape = LineSkipped;
     else if (line->quoteFault != 0)
         line->shape = line->quoteFaultPhase == InQuotes ? LineQuoteNotClosed : LineTextAfterQuote;
@@ -420,26 +448,4 @@ void CutLine(Line *line, const char *bytes, size_t count, unsigned separators)
     BeginLine(line, separators);
     CutBytes(line, (const unsigned char *)bytes, count);
     EndLine(line);
-}
-
-#define DECLARATION "sep="
-
-unsigned DeclaredSeparators(const Line *line)
-{
-    size_t size = sizeof DECLARATION - 1;
-    if (line->length != size + 1 || memcmp(line->start, DECLARATION, size) != 0)
-        return 0;
-    unsigned kind = kKinds.kind[line->start[size]];
-    return kind == CommaByte || kind == TabByte || kind == SemicolonByte ? KIND_BIT(kind) : 0;
-}
-
-/* UTF-16 of ASCII text has a NUL byte in every unit: at least a third of
-   the line's first bytes are. */
-bool LooksLikeUtf16(const Line *line)
-{
-    size_t kept = line->length < SHOWN_LINE_KEPT ? (size_t)line->length : SHOWN_LINE_KEPT;
-    size_t zeros = 0;
-    for (size_t i = 0; i < kept; ++i)
-        zeros += line->start[i] == 0 ? 1 : 0;
-    return zeros >= 2 && zeros * 3 >= kept;
 }

@@ -114,6 +114,10 @@ struct Line {
     /* Its first byte other than a blank, or -1; the last byte. */
     int first;
     int last;
+    /* The line may declare the separators; after EndLine, those it
+       declared, or 0. */
+    bool mayDeclare;
+    unsigned declared;
     /* After EndLine: the outcome, the field count and the field that a
        quote fault is in. */
     LineShape shape;
@@ -127,6 +131,16 @@ struct Line {
 size_t FindStopPortably(const unsigned char *bytes, size_t at, size_t end);
 size_t FindStop(const unsigned char *bytes, size_t at, size_t end);
 
+/* A line ends at LF, CR LF or a lone CR: the bytes that end one, and the
+   byte after such an end that belongs to it. */
+bool IsLineEnd(unsigned char byte);
+bool CompletesLineEnd(unsigned char end, unsigned char byte);
+
+/* separators: the kinds that separate, or FIRST_LINE for the first line
+   of an input, which has the default ones and may declare others: a line
+   "sep=X", as spreadsheets write it first, X a comma, tab or semicolon,
+   holds no matrix and declares X the separator of the lines after it. */
+#define FIRST_LINE 0u
 void BeginLine(Line *line, unsigned separators);
 /* Cuts bytes up to the first line end among them: returns where that
    lies, or count. */
@@ -135,12 +149,5 @@ void EndLine(Line *line);
 
 /* The three at once: a whole line, without its line end. */
 void CutLine(Line *line, const char *bytes, size_t count, unsigned separators);
-
-/* The separators that a line "sep=X" declares, as spreadsheets write it
-   first, X a comma, tab or semicolon; 0 for any other line. */
-unsigned DeclaredSeparators(const Line *line);
-
-/* The line's NUL bytes make it look like UTF-16 read as bytes. */
-bool LooksLikeUtf16(const Line *line);
 
 #endif
