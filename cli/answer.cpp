@@ -1,20 +1,14 @@
 #include "answer.h"
 
+#include "hints.h"
 #include "numbers.h"
+#include "text.h"
 
 #include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
 
 #define WARNING_PREFIX "Warning: "
-
-static const char SEMICOLON_HINT[] =
-    "; fields are separated by commas, tabs or spaces, or by \";\" after a first line \"sep=;\"";
-static const char DECIMAL_POINT[] = "the decimal point is \".\"";
-static const char NO_THOUSANDS[] = "numbers have no thousands separator";
-static const char INDEX_HINT[] = "; the first field may be an index column";
-static const char COMMA_SEPARATES[] = "; a comma separates fields, and ";
-static const char UTF16_HINT[] = "; the input looks like UTF-16 without a byte-order mark";
 
 /* Characters that a person cannot tell apart from a blank, a minus sign,
    a digit or a point, named as the Unicode standard names them: single
@@ -35,27 +29,6 @@ struct DigitRun {
 
 static const char *const kDigitNames[] = {"ZERO", "ONE", "TWO",   "THREE", "FOUR",
                                           "FIVE", "SIX", "SEVEN", "EIGHT", "NINE"};
-
-/* A text being written into a fixed buffer; what does not fit is cut. */
-struct Text {
-    char *buffer;
-    size_t size;
-    size_t used;
-};
-
-static void Add(Text *text, const char *format, ...)
-{
-    if (text->used + 1 >= text->size)
-        return;
-    va_list arguments;
-    va_start(arguments, format);
-    int written = vsnprintf(text->buffer + text->used, text->size - text->used, format, arguments);
-    va_end(arguments);
-    if (written > 0)
-        text->used += (size_t)written;
-    if (text->used >= text->size)
-        text->used = text->size - 1;
-}
 
 bool AnswerEntries(ReadEntryText read, const void *context, char *out, EntryFault *fault)
 {
@@ -189,50 +162,6 @@ static void NameCharacter(Text *text, const unsigned char *bytes, size_t count)
     AddName(text, code);
 }
 
-/* UTF-16 of ASCII text has a NUL byte in every unit: at least a third of
-   the line's first bytes are. */
-static bool LooksLikeUtf16(const Line *line)
-{
-    size_t kept = line->length < SHOWN_LINE_KEPT ? (size_t)line->length : SHOWN_LINE_KEPT;
-    size_t zeros = 0;
-    for (size_t i = 0; i < kept; ++i)
-        zeros += line->start[i] == 0 ? 1 : 0;
-    return zeros >= 2 && zeros * 3 >= kept;
-}
-
-/* A semicolon where a separator was meant, and decimal commas beside it. */
-static void SemicolonHint(Text *text, const Line *line)
-{
-    Add(text, "%s%s%s", SEMICOLON_HINT, line->decimalComma ? ", and " : "",
-        line->decimalComma ? DECIMAL_POINT : "");
-}
-
-/* A comma that groups digits: more commas, or a point, after it. */
-static bool Grouped(const char *comma, int length)
-{
-    return memchr(comma + 1, ',', (size_t)length - 1) != NULL ||
-           memchr(comma + 1, '.', (size_t)length - 1) != NULL;
-}
-
-/* Why the character at in the field is not accepted, where the rule is
-   not plain from the character itself. */
-static void Explain(Text *text, const Line *line, const char *field, int length, int at)
-{
-    char c = field[at];
-    if ((c == 'e' || c == 'E') && at > 0)
-        Add(text, "; exponents are not accepted");
-    else if (c == ',')
-        Add(text, "; %s", Grouped(field + at, length - at) ? NO_THOUSANDS : DECIMAL_POINT);
-    else if (c == ';')
-        SemicolonHint(text, line);
-    else if (c == '.')
-        Add(text, at == 0 ? "; a point may not come first" : "; only one point is accepted");
-    else if (c == '-')
-        Add(text, "; a minus sign only at the start");
-    else if (c == '\0' && LooksLikeUtf16(line))
-        Add(text, UTF16_HINT);
-}
-
 /* ", row R, column C: " and the warning, then the text at fault and the
    first character the rules do not accept. */
 static void ReportEntry(Text *report, const Line *line, const EntryFault *fault, const char *out)
@@ -250,41 +179,7 @@ static void ReportEntry(Text *report, const Line *line, const EntryFault *fault,
     int at = fault->rejected;
     Add(report, " at character %d: ", at + 1);
     NameCharacter(report, bytes + at, (size_t)(length - at));
-    Explain(report, line, field, length, at);
-}
-
-static bool IsWholeNumber(const Fields *fields, int k)
-{
-    for (int i = 0; i < fields->length[k]; ++i)
-        if (fields->text[k][i] < '0' || fields->text[k][i] > '9')
-            return false;
-    return fields->length[k] <= ENTRY_TEXT_MAX;
-}
-
-/* Nine fields after a first one that numbers the rows, where the entries
-   are not whole numbers too, or after the empty header of those
-   numbers. */
-static bool IndexColumn(const Line *line)
-{
-    const Fields *fields = &line->fields;
-    return line->count == MATRIX_ENTRIES + 1 && IsWholeNumber(fields, 0) &&
-           (fields->length[0] == 0 || !IsWholeNumber(fields, 1));
-}
-
-/* A line that is not nine fields is likely to come from semicolons,
-   decimal commas or grouped digits beside other separators, an index
-   column, or UTF-16 read as bytes. */
-static void LineHint(Text *text, const Line *line)
-{
-    bool commas = (line->separators & KIND_BIT(CommaByte)) != 0;
-    if (line->semicolon)
-        SemicolonHint(text, line);
-    else if (commas && line->otherSeparator && (line->grouped || line->decimalComma))
-        Add(text, "%s%s", COMMA_SEPARATES, line->grouped ? NO_THOUSANDS : DECIMAL_POINT);
-    else if (IndexColumn(line))
-        Add(text, INDEX_HINT);
-    if (LooksLikeUtf16(line))
-        Add(text, UTF16_HINT);
+    AddEntryHint(report, line, field, length, at);
 }
 
 /* A line that holds no nine fields: its problem on the output line, and
@@ -304,7 +199,7 @@ static void AnswerLineFault(const Line *line, Answer *answer)
     Text report = {answer->report, sizeof answer->report, 0};
     Add(&out, "Error: %s", problem);
     size_t hint = out.used;
-    LineHint(&out, line);
+    AddLineHint(&out, line);
     Add(&report, ": %s", problem);
     size_t kept = line->length < SHOWN_LINE_KEPT ? (size_t)line->length : SHOWN_LINE_KEPT;
     ShowBytes(&report, line->start, kept, line->length, false);

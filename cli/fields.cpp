@@ -1,5 +1,7 @@
 #include "fields.h"
 
+#include "hints.h"
+
 #include <string.h>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -63,11 +65,6 @@ size_t FindStop(const unsigned char *bytes, size_t at, size_t end)
 }
 #endif
 
-static bool IsDigit(int c)
-{
-    return c >= '0' && c <= '9';
-}
-
 /* Appends n bytes to the last field: what fits is kept, the rest only
    counted, up to ENTRY_TOO_LONG. */
 static void Append(Fields *fields, const unsigned char *bytes, size_t n)
@@ -92,7 +89,7 @@ static void Put(Line *line, const unsigned char *bytes, size_t n)
    a field can hold are counted as that many. */
 static void PutBlanks(Line *line)
 {
-    line->otherSeparator = true;
+    line->clues.otherSeparator = true;
     int kept = line->blanks < ENTRY_TEXT_MAX ? line->blanks : ENTRY_TEXT_MAX;
     Put(line, line->blankBytes, (size_t)kept);
     for (static const unsigned char blank = ' '; line->blanks > kept; --line->blanks)
@@ -205,7 +202,7 @@ static void BeginSeparated(Line *line)
             size_t kept = length < ENTRY_TEXT_MAX ? (size_t)length : ENTRY_TEXT_MAX;
             memcpy(line->fields.text[0], line->head, kept);
             line->fields.length[0] = length < ENTRY_TOO_LONG ? (int)length : ENTRY_TOO_LONG;
-            line->otherSeparator = true;
+            line->clues.otherSeparator = true;
         }
     }
     line->fields.count = 1;
@@ -227,60 +224,7 @@ static void Separate(Line *line, ByteKind kind)
     EndField(line);
     ++line->fields.count;
     if (kind == TabByte)
-        line->otherSeparator = true;
-}
-
-/* A run of bytes between blanks, tabs and semicolons begins... */
-static void BeginRun(Line *line)
-{
-    line->runCommas = 0;
-    line->commaAfterDigit = false;
-    line->runDecimal = false;
-    line->runPoint = false;
-}
-
-/* ...and ends, with what it says of decimal commas. */
-static void EndRun(Line *line)
-{
-    if (line->runCommas == 1 && line->runDecimal && !line->runPoint)
-        line->decimalComma = true;
-    BeginRun(line);
-}
-
-/* Digits grouped in threes by commas, up to another comma or a point:
-   1,234.5 or 1,234,567. */
-static void WatchGroups(Line *line, const unsigned char *bytes, size_t n, ByteKind kind)
-{
-    if (kind == CommaByte) {
-        line->grouped = line->grouped || line->groupDigits == 3;
-        line->groupDigits = IsDigit(line->last) ? 0 : -1;
-        return;
-    }
-    for (size_t i = 0; i < n && line->groupDigits >= 0; ++i) {
-        if (kind == PlainByte && IsDigit(bytes[i])) {
-            line->groupDigits = line->groupDigits < 3 ? line->groupDigits + 1 : -1;
-        } else {
-            line->grouped = line->grouped || (bytes[i] == '.' && line->groupDigits == 3);
-            line->groupDigits = -1;
-        }
-    }
-}
-
-/* What the hints look at, for each piece of the line: n bytes of one
-   kind, or plain ones. */
-static void Watch(Line *line, const unsigned char *bytes, size_t n, ByteKind kind)
-{
-    WatchGroups(line, bytes, n, kind);
-    if (line->commaAfterDigit) {
-        line->runDecimal = IsDigit(bytes[0]);
-        line->commaAfterDigit = false;
-    }
-    if (kind == CommaByte && ++line->runCommas == 1)
-        line->commaAfterDigit = IsDigit(line->last);
-    else if (kind == BlankByte || kind == TabByte || kind == SemicolonByte)
-        EndRun(line);
-    else if (kind == PlainByte && line->runCommas == 1 && memchr(bytes, '.', n) != NULL)
-        line->runPoint = true;
+        line->clues.otherSeparator = true;
 }
 
 /* Copies what fits of n bytes to a buffer of size bytes that holds used. */
@@ -321,7 +265,7 @@ static void TakeStop(Line *line, const unsigned char *byte, ByteKind kind)
         TakeQuote(line, byte);
     else {
         if (!quoted && kind == SemicolonByte)
-            line->semicolon = true;
+            line->clues.semicolon = true;
         TakeText(line, byte, 1);
     }
 }
@@ -353,12 +297,7 @@ void BeginLine(Line *line, unsigned separators)
     line->quoteFault = 0;
     line->headLength = 0;
     line->headBlanks = 0;
-    BeginRun(line);
-    line->semicolon = false;
-    line->decimalComma = false;
-    line->grouped = false;
-    line->groupDigits = -1;
-    line->otherSeparator = false;
+    BeginClues(&line->clues);
     line->length = 0;
     line->first = -1;
     line->last = -1;
@@ -373,7 +312,7 @@ size_t CutBytes(Line *line, const unsigned char *bytes, size_t count)
     while (i < count) {
         size_t stop = FindStop(bytes, i, count);
         if (stop > i) {
-            Watch(line, bytes + i, stop - i, PlainByte);
+            WatchClues(&line->clues, bytes + i, stop - i, PlainByte, line->last);
             Keep(line, bytes + i, stop - i, PlainByte);
             /* Most runs are a bare field's bytes between separators. */
             bool bare = line->phase == InBareField && line->blanks == 0;
@@ -389,7 +328,7 @@ size_t CutBytes(Line *line, const unsigned char *bytes, size_t count)
         ByteKind kind = (ByteKind)kKinds.kind[bytes[stop]];
         if (kind == LineEndByte)
             return stop;
-        Watch(line, bytes + stop, 1, kind);
+        WatchClues(&line->clues, bytes + stop, 1, kind, line->last);
         Keep(line, bytes + stop, 1, kind);
         TakeStop(line, bytes + stop, kind);
         i = stop + 1;
@@ -423,7 +362,7 @@ void EndLine(Line *line)
     if (line->phase == InQuotes)
         QuoteFault(line, InQuotes);
     EndField(line);
-    EndRun(line);
+    EndRun(&line->clues);
     unsigned long long count = line->fields.count;
     if (count > MATRIX_ENTRIES)
         count = line->lastFilled > MATRIX_ENTRIES ? line->lastFilled : MATRIX_ENTRIES;

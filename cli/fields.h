@@ -38,6 +38,26 @@ struct Fields {
     unsigned long long count;
 };
 
+/* What a line without nine fields likely comes from, seen as it is cut:
+   runs of bytes between blanks, tabs and semicolons, each with one comma
+   between digits and no point after it (a decimal comma), or digits
+   grouped in threes by commas before another or a point (1,234.5 and
+   1,234,567: thousands); semicolons outside quotes; and separators of
+   another kind, tabs or blanks inside fields. */
+struct Clues {
+    int runCommas;
+    bool commaAfterDigit;
+    bool runDecimal;
+    bool runPoint;
+    /* The digits since the last comma after a digit; -1: none, or not
+       three so far. */
+    int groupDigits;
+    bool decimalComma;
+    bool grouped;
+    bool semicolon;
+    bool otherSeparator;
+};
+
 /* Where the cut stands within the current field. */
 enum FieldPhase {
     BeforeField,
@@ -92,21 +112,8 @@ struct Line {
     char head[ENTRY_TEXT_MAX];
     unsigned long long headLength;
     unsigned long long headBlanks;
-    /* A run of bytes between blanks, tabs and semicolons holds a decimal
-       comma when it has one comma, between digits, and no point after it
-       (1,234.5 and 1,234,567 are thousands). */
-    int runCommas;
-    bool commaAfterDigit;
-    bool runDecimal;
-    bool runPoint;
-    /* What a wrong field count is likely to come from. */
-    bool semicolon;
-    bool decimalComma;
-    /* Digits grouped in threes by commas, and the digits since the last
-       comma after a digit (-1: none, or not three so far). */
-    bool grouped;
-    int groupDigits;
-    bool otherSeparator;
+    /* What the hints see of the line as it is cut (hints.h). */
+    Clues clues;
     /* The line's first bytes (those up to its length of them) and its
        length, for standard error. */
     unsigned char start[SHOWN_LINE_KEPT];
