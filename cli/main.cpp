@@ -1,7 +1,7 @@
 #include "answer.h"
 #include "entry.h"
-#include "lines.h"
 #include "line_rules.h"
+#include "lines.h"
 #include "platform.h"
 #include "version.h"
 
