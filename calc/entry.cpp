@@ -69,8 +69,8 @@ static bool ReadMatrix(const NumberTexts *numbers, ReadEntryText read, const voi
         int rejected;
         EntryCheck check = CheckEntryTextAt(buffer, length, &rejected);
         if (check != Valid) {
-            *fault = EntryFault{k, check, check == Empty ? WARNING_EMPTY : WARNING_MALFORMED,
-                                rejected};
+            const char *warning = check == Empty ? WARNING_EMPTY : WARNING_MALFORMED;
+            *fault = EntryFault{k, check, warning, rejected};
             return false;
         }
         matrix->e[k] = numbers->convert(buffer, length);
