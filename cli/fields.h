@@ -79,10 +79,11 @@ enum LineShape {
     LineTextAfterQuote,
 };
 
-/* One input line, cut as it comes: at every separator outside quotes
-   (commas and tabs, unless the input declared its own) and, until the line
-   has met one, at runs of blanks, so that a line without separators is cut
-   at its blanks. Blanks around a field are not part of it; a field that
+/* One input line, cut as it comes: at every separator outside quotes of
+   the kind it meets first, a comma or a tab (unless the input declared its
+   own; a comma is then text and a tab a blank), and, until the line has
+   met one, at runs of blanks, so that a line without separators is cut at
+   its blanks. Blanks around a field are not part of it; a field that
    begins with a double quote holds what lies up to the closing one, ""
    inside standing for one quote. BeginLine, then CutBytes for the line's
    bytes in as many pieces as they come, then EndLine: the outcome depends
