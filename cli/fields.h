@@ -80,14 +80,15 @@ enum LineShape {
 };
 
 /* One input line, cut as it comes: at every separator outside quotes of
-   the kind it meets first, a comma or a tab (unless the input declared its
-   own; a comma is then text and a tab a blank), and, until the line has
-   met one, at runs of blanks, so that a line without separators is cut at
-   its blanks. Blanks around a field are not part of it; a field that
-   begins with a double quote holds what lies up to the closing one, ""
-   inside standing for one quote. BeginLine, then CutBytes for the line's
-   bytes in as many pieces as they come, then EndLine: the outcome depends
-   on the line's bytes alone, however they were split. */
+   the kind it meets first, a comma or a tab, unless the input declared its
+   own (in a line cut at tabs a comma is text, in one cut at commas a tab
+   is a blank), and, until the line has met one, at runs of blanks, so that
+   a line without separators is cut at its blanks. Blanks around a field
+   are not part of it; a field that begins with a double quote holds what
+   lies up to the closing one, "" inside standing for one quote. BeginLine,
+   then CutBytes for the line's bytes in as many pieces as they come, then
+   EndLine: the outcome depends on the line's bytes alone, however they
+   were split. */
 struct Line {
     Fields fields;
     FieldPhase phase;
