@@ -29,13 +29,22 @@ int FirstRejectedCharacter(const char *text, int length)
     return length;
 }
 
-EntryCheck CheckEntryText(const char *text, int length)
+/* The check, and where it stopped. */
+static EntryCheck CheckEntryTextAt(const char *text, int length, int *rejected)
 {
+    *rejected = length;
     if (length == 0)
         return Empty;
     if (length > ENTRY_TEXT_MAX)
         return Invalid;
-    return FirstRejectedCharacter(text, length) == length ? Valid : Invalid;
+    *rejected = FirstRejectedCharacter(text, length);
+    return *rejected == length ? Valid : Invalid;
+}
+
+EntryCheck CheckEntryText(const char *text, int length)
+{
+    int rejected;
+    return CheckEntryTextAt(text, length, &rejected);
 }
 
 float ConvertEntry(const char *text)
@@ -57,9 +66,11 @@ static bool ReadMatrix(const NumberTexts *numbers, ReadEntryText read, const voi
 {
     for (int k = 0; k < MATRIX_ENTRIES; ++k) {
         int length = read(k, buffer, context);
-        EntryCheck check = CheckEntryText(buffer, length);
+        int rejected;
+        EntryCheck check = CheckEntryTextAt(buffer, length, &rejected);
         if (check != Valid) {
-            *fault = EntryFault{k, check, check == Empty ? WARNING_EMPTY : WARNING_MALFORMED};
+            const char *warning = check == Empty ? WARNING_EMPTY : WARNING_MALFORMED;
+            *fault = EntryFault{k, check, warning, rejected};
             return false;
         }
         matrix->e[k] = numbers->convert(buffer, length);

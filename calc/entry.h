@@ -38,11 +38,14 @@ float ConvertEntry(const char *text);
 typedef int (*ReadEntryText)(int k, char *buffer, const void *context);
 
 /* The entry that stopped a calculation: its index in reading order,
-   Empty or Invalid, and the warning the user gets for it. */
+   Empty or Invalid, the warning the user gets for it, and where the check
+   stopped: the first character that the rules do not accept, or the
+   length of an empty text or of one too long to look at. */
 struct EntryFault {
     int index;
     EntryCheck check;
     const char *warning;
+    int rejected;
 };
 
 /* How a valid entry text of a length becomes its entry, and a determinant

@@ -1,17 +1,14 @@
 #include "answer.h"
 
+#include "hints.h"
 #include "numbers.h"
+#include "text.h"
 
 #include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
 
 #define WARNING_PREFIX "Warning: "
-
-static const char SEMICOLON_HINT[] = "; fields are separated by commas, tabs or spaces";
-static const char DECIMAL_POINT[] = "the decimal point is \".\"";
-static const char COMMA_SEPARATES[] = "; a comma separates fields, and ";
-static const char UTF16_HINT[] = "; the input looks like UTF-16 without a byte-order mark";
 
 /* Characters that a person cannot tell apart from a blank, a minus sign,
    a digit or a point, named as the Unicode standard names them: single
@@ -32,27 +29,6 @@ struct DigitRun {
 
 static const char *const kDigitNames[] = {"ZERO", "ONE", "TWO",   "THREE", "FOUR",
                                           "FIVE", "SIX", "SEVEN", "EIGHT", "NINE"};
-
-/* A text being written into a fixed buffer; what does not fit is cut. */
-struct Text {
-    char *buffer;
-    size_t size;
-    size_t used;
-};
-
-static void Add(Text *text, const char *format, ...)
-{
-    if (text->used + 1 >= text->size)
-        return;
-    va_list arguments;
-    va_start(arguments, format);
-    int written = vsnprintf(text->buffer + text->used, text->size - text->used, format, arguments);
-    va_end(arguments);
-    if (written > 0)
-        text->used += (size_t)written;
-    if (text->used >= text->size)
-        text->used = text->size - 1;
-}
 
 bool AnswerEntries(ReadEntryText read, const void *context, char *out, EntryFault *fault)
 {
@@ -186,31 +162,6 @@ static void NameCharacter(Text *text, const unsigned char *bytes, size_t count)
     AddName(text, code);
 }
 
-/* A semicolon where a separator was meant, and decimal commas beside it. */
-static void SemicolonHint(Text *text, const Line *line)
-{
-    Add(text, "%s%s%s", SEMICOLON_HINT, line->decimalComma ? ", and " : "",
-        line->decimalComma ? DECIMAL_POINT : "");
-}
-
-/* Why the character at in the field is not accepted, where the rule is
-   not plain from the character itself. */
-static void Explain(Text *text, const Line *line, char c, int at)
-{
-    if ((c == 'e' || c == 'E') && at > 0)
-        Add(text, "; exponents are not accepted");
-    else if (c == ',')
-        Add(text, "; %s", DECIMAL_POINT);
-    else if (c == ';')
-        SemicolonHint(text, line);
-    else if (c == '.')
-        Add(text, at == 0 ? "; a point may not come first" : "; only one point is accepted");
-    else if (c == '-')
-        Add(text, "; a minus sign only at the start");
-    else if (c == '\0' && LooksLikeUtf16(line))
-        Add(text, UTF16_HINT);
-}
-
 /* ", row R, column C: " and the warning, then the text at fault and the
    first character the rules do not accept. */
 static void ReportEntry(Text *report, const Line *line, const EntryFault *fault, const char *out)
@@ -225,22 +176,10 @@ static void ReportEntry(Text *report, const Line *line, const EntryFault *fault,
     ShowBytes(report, bytes, kept, (unsigned long long)length, length > ENTRY_TEXT_MAX);
     if (length > ENTRY_TEXT_MAX)
         return;
-    int at = FirstRejectedCharacter(field, length);
+    int at = fault->rejected;
     Add(report, " at character %d: ", at + 1);
     NameCharacter(report, bytes + at, (size_t)(length - at));
-    Explain(report, line, field[at], at);
-}
-
-/* A line that is not nine fields is likely to come from semicolons,
-   decimal commas beside other separators, or UTF-16 read as bytes. */
-static void LineHint(Text *text, const Line *line)
-{
-    if (line->semicolon)
-        SemicolonHint(text, line);
-    else if (line->decimalComma && line->otherSeparator)
-        Add(text, "%s%s", COMMA_SEPARATES, DECIMAL_POINT);
-    if (LooksLikeUtf16(line))
-        Add(text, UTF16_HINT);
+    AddEntryHint(report, line, field, length, at);
 }
 
 /* A line that holds no nine fields: its problem on the output line, and
@@ -259,11 +198,12 @@ static void AnswerLineFault(const Line *line, Answer *answer)
     Text out = {answer->out, sizeof answer->out, 0};
     Text report = {answer->report, sizeof answer->report, 0};
     Add(&out, "Error: %s", problem);
+    size_t hint = out.used;
+    AddLineHint(&out, line);
     Add(&report, ": %s", problem);
     size_t kept = line->length < SHOWN_LINE_KEPT ? (size_t)line->length : SHOWN_LINE_KEPT;
     ShowBytes(&report, line->start, kept, line->length, false);
-    LineHint(&out, line);
-    LineHint(&report, line);
+    Add(&report, "%s", answer->out + hint);
 }
 
 void AnswerLine(const Line *line, Answer *answer)

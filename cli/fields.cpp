@@ -1,9 +1,11 @@
 #include "fields.h"
 
-#include "words.h"
+#include "hints.h"
 
-#include <emmintrin.h>
 #include <string.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 /* Every byte that the line format does more with than keep in a field. */
 struct StopByte {
@@ -30,24 +32,22 @@ static constexpr KindTable MakeKindTable()
 
 static constexpr KindTable kKinds = MakeKindTable();
 
-/* Marks the stop bytes of a word. */
-static Word Stops(Word word)
+size_t FindStopPortably(const unsigned char *bytes, size_t at, size_t end)
 {
-    Word marks = 0;
-    for (const StopByte &stop : kStopBytes)
-        marks |= BytesEqual(word, stop.byte);
-    return marks;
+    while (at < end && kKinds.kind[bytes[at]] == PlainByte)
+        ++at;
+    return at;
 }
 
+#ifdef __SSE2__
 #define BLOCK_SIZE 16
 
-/* Where the first stop byte in bytes[at..end) lies, or end. A word of
-   32-bit x86 holds four bytes, fewer than most fields: there sixteen are
-   compared at a time with SSE2, which every build's processor has, and
-   the last few a word at a time. A word of eight holds most fields. */
-static size_t FindStop(const unsigned char *bytes, size_t at, size_t end)
+/* Sixteen bytes compared at a time with SSE2, which every x86-64
+   processor has and the 32-bit x86 builds require, as their arithmetic
+   does; the last few one by one. */
+size_t FindStop(const unsigned char *bytes, size_t at, size_t end)
 {
-    for (; sizeof(Word) < 8 && end - at >= BLOCK_SIZE; at += BLOCK_SIZE) {
+    for (; end - at >= BLOCK_SIZE; at += BLOCK_SIZE) {
         __m128i block = _mm_loadu_si128((const __m128i *)(bytes + at));
         __m128i found = _mm_setzero_si128();
         for (const StopByte &stop : kStopBytes)
@@ -56,13 +56,14 @@ static size_t FindStop(const unsigned char *bytes, size_t at, size_t end)
         if (mask != 0)
             return at + (size_t)__builtin_ctz(mask);
     }
-    return FindMarked(bytes, at, end, Stops);
+    return FindStopPortably(bytes, at, end);
 }
-
-static bool IsDigit(int c)
+#else
+size_t FindStop(const unsigned char *bytes, size_t at, size_t end)
 {
-    return c >= '0' && c <= '9';
+    return FindStopPortably(bytes, at, end);
 }
+#endif
 
 /* Appends n bytes to the last field: what fits is kept, the rest only
    counted, up to ENTRY_TOO_LONG. */
@@ -88,10 +89,12 @@ static void Put(Line *line, const unsigned char *bytes, size_t n)
    a field can hold are counted as that many. */
 static void PutBlanks(Line *line)
 {
-    static const unsigned char blank = ' ';
-    line->otherSeparator = true;
-    for (; line->blanks > 0; --line->blanks)
+    line->clues.otherSeparator = true;
+    int kept = line->blanks < ENTRY_TEXT_MAX ? line->blanks : ENTRY_TEXT_MAX;
+    Put(line, line->blankBytes, (size_t)kept);
+    for (static const unsigned char blank = ' '; line->blanks > kept; --line->blanks)
         Put(line, &blank, 1);
+    line->blanks = 0;
 }
 
 static void EndField(Line *line)
@@ -158,7 +161,7 @@ static void TakeQuote(Line *line, const unsigned char *quote)
 }
 
 /* A blank outside quotes: between fields, or around one's text. */
-static void TakeBlank(Line *line)
+static void TakeBlank(Line *line, unsigned char byte)
 {
     if (line->phase == BeforeField || line->phase == AfterQuotes)
         return;
@@ -166,8 +169,11 @@ static void TakeBlank(Line *line)
         EndField(line);
     else if (line->phase == QuoteInQuotes)
         line->phase = AfterQuotes;
-    else if (line->phase == InBareField && line->blanks < ENTRY_TOO_LONG)
+    else if (line->phase == InBareField && line->blanks < ENTRY_TOO_LONG) {
+        if (line->blanks < ENTRY_TEXT_MAX)
+            line->blankBytes[line->blanks] = byte;
         ++line->blanks;
+    }
 }
 
 static void ClearFields(Fields *fields, int from)
@@ -196,53 +202,29 @@ static void BeginSeparated(Line *line)
             size_t kept = length < ENTRY_TEXT_MAX ? (size_t)length : ENTRY_TEXT_MAX;
             memcpy(line->fields.text[0], line->head, kept);
             line->fields.length[0] = length < ENTRY_TOO_LONG ? (int)length : ENTRY_TOO_LONG;
-            line->otherSeparator = true;
+            line->clues.otherSeparator = true;
         }
     }
     line->fields.count = 1;
 }
 
+/* A line has one separator: the first comma or tab that cuts it. A comma
+   may be part of a number, as a decimal comma or a thousands separator,
+   so in a line cut at tabs it is text; a tab is never part of one, so in
+   a line cut at commas it is a blank. */
 static void Separate(Line *line, ByteKind kind)
 {
+    if (line->separators == DEFAULT_SEPARATORS) {
+        line->separators = KIND_BIT(kind);
+        if (kind == CommaByte)
+            line->blankKinds |= KIND_BIT(TabByte);
+    }
     if (!line->separated)
         BeginSeparated(line);
     EndField(line);
     ++line->fields.count;
     if (kind == TabByte)
-        line->otherSeparator = true;
-}
-
-/* A run of bytes between blanks, tabs and semicolons begins... */
-static void BeginRun(Line *line)
-{
-    line->runCommas = 0;
-    line->commaAfterDigit = false;
-    line->runDecimal = false;
-    line->runPoint = false;
-}
-
-/* ...and ends, with what it says of decimal commas. */
-static void EndRun(Line *line)
-{
-    if (line->runCommas == 1 && line->runDecimal && !line->runPoint)
-        line->decimalComma = true;
-    BeginRun(line);
-}
-
-/* What the hints look at, for each piece of the line: n bytes of one
-   kind, or plain ones. */
-static void Watch(Line *line, const unsigned char *bytes, size_t n, ByteKind kind)
-{
-    if (line->commaAfterDigit) {
-        line->runDecimal = IsDigit(bytes[0]);
-        line->commaAfterDigit = false;
-    }
-    if (kind == CommaByte && ++line->runCommas == 1)
-        line->commaAfterDigit = IsDigit(line->last);
-    else if (kind == BlankByte || kind == TabByte || kind == SemicolonByte)
-        EndRun(line);
-    else if (kind == PlainByte && line->runCommas == 1 && memchr(bytes, '.', n) != NULL)
-        line->runPoint = true;
+        line->clues.otherSeparator = true;
 }
 
 /* Copies what fits of n bytes to a buffer of size bytes that holds used. */
@@ -277,21 +259,35 @@ static void TakeStop(Line *line, const unsigned char *byte, ByteKind kind)
     bool quoted = line->phase == InQuotes;
     if (!quoted && (line->separators & KIND_BIT(kind)) != 0)
         Separate(line, kind);
-    else if (!quoted && kind == BlankByte)
-        TakeBlank(line);
+    else if (!quoted && (line->blankKinds & KIND_BIT(kind)) != 0)
+        TakeBlank(line, *byte);
     else if (kind == QuoteByte)
         TakeQuote(line, byte);
     else {
         if (!quoted && kind == SemicolonByte)
-            line->semicolon = true;
+            line->clues.semicolon = true;
         TakeText(line, byte, 1);
     }
 }
 
+bool IsLineEnd(unsigned char byte)
+{
+    return kKinds.kind[byte] == LineEndByte;
+}
+
+bool CompletesLineEnd(unsigned char end, unsigned char byte)
+{
+    return end == '\r' && byte == '\n';
+}
+
 void BeginLine(Line *line, unsigned separators)
 {
+    line->mayDeclare = separators == FIRST_LINE;
+    if (separators == FIRST_LINE)
+        separators = DEFAULT_SEPARATORS;
     ClearFields(&line->fields, 0);
     line->separators = separators;
+    line->blankKinds = KIND_BIT(BlankByte);
     line->separated = separators != DEFAULT_SEPARATORS;
     line->fields.count = line->separated ? 1 : 0;
     line->phase = BeforeField;
@@ -301,10 +297,7 @@ void BeginLine(Line *line, unsigned separators)
     line->quoteFault = 0;
     line->headLength = 0;
     line->headBlanks = 0;
-    BeginRun(line);
-    line->semicolon = false;
-    line->decimalComma = false;
-    line->otherSeparator = false;
+    BeginClues(&line->clues);
     line->length = 0;
     line->first = -1;
     line->last = -1;
@@ -319,7 +312,7 @@ size_t CutBytes(Line *line, const unsigned char *bytes, size_t count)
     while (i < count) {
         size_t stop = FindStop(bytes, i, count);
         if (stop > i) {
-            Watch(line, bytes + i, stop - i, PlainByte);
+            WatchClues(&line->clues, bytes + i, stop - i, PlainByte, line->last);
             Keep(line, bytes + i, stop - i, PlainByte);
             /* Most runs are a bare field's bytes between separators. */
             bool bare = line->phase == InBareField && line->blanks == 0;
@@ -335,7 +328,7 @@ size_t CutBytes(Line *line, const unsigned char *bytes, size_t count)
         ByteKind kind = (ByteKind)kKinds.kind[bytes[stop]];
         if (kind == LineEndByte)
             return stop;
-        Watch(line, bytes + stop, 1, kind);
+        WatchClues(&line->clues, bytes + stop, 1, kind, line->last);
         Keep(line, bytes + stop, 1, kind);
         TakeStop(line, bytes + stop, kind);
         i = stop + 1;
@@ -350,6 +343,18 @@ static void Terminate(Fields *fields)
             fields->text[k][fields->length[k]] = '\0';
 }
 
+#define DECLARATION "sep="
+
+/* The separators that a line "sep=X" declares; 0 for any other line. */
+static unsigned DeclaredSeparators(const Line *line)
+{
+    size_t size = sizeof DECLARATION - 1;
+    if (line->length != size + 1 || memcmp(line->start, DECLARATION, size) != 0)
+        return 0;
+    unsigned kind = kKinds.kind[line->start[size]];
+    return kind == CommaByte || kind == TabByte || kind == SemicolonByte ? KIND_BIT(kind) : 0;
+}
+
 /* The end of the line ends its last field; quotes still open are
    faulty. */
 void EndLine(Line *line)
@@ -357,13 +362,16 @@ void EndLine(Line *line)
     if (line->phase == InQuotes)
         QuoteFault(line, InQuotes);
     EndField(line);
-    EndRun(line);
+    EndRun(&line->clues);
     unsigned long long count = line->fields.count;
     if (count > MATRIX_ENTRIES)
         count = line->lastFilled > MATRIX_ENTRIES ? line->lastFilled : MATRIX_ENTRIES;
     line->count = count;
     line->faultField = line->quoteFault;
+    line->declared = line->mayDeclare ? DeclaredSeparators(line) : 0;
     if (line->first < 0 || line->first == '#')
+        line->shape = LineSkipped;
+    else if (line->declared != 0)
         line->shape = LineSkipped;
     else if (line->quoteFault != 0)
         line->shape = line->quoteFaultPhase == InQuotes ? LineQuoteNotClosed : LineTextAfterQuote;
@@ -379,26 +387,4 @@ void CutLine(Line *line, const char *bytes, size_t count, unsigned separators)
     BeginLine(line, separators);
     CutBytes(line, (const unsigned char *)bytes, count);
     EndLine(line);
-}
-
-#define DECLARATION "sep="
-
-unsigned DeclaredSeparators(const Line *line)
-{
-    size_t size = sizeof DECLARATION - 1;
-    if (line->length != size + 1 || memcmp(line->start, DECLARATION, size) != 0)
-        return 0;
-    unsigned kind = kKinds.kind[line->start[size]];
-    return kind == CommaByte || kind == TabByte || kind == SemicolonByte ? KIND_BIT(kind) : 0;
-}
-
-/* UTF-16 of ASCII text has a NUL byte in every unit: at least a third of
-   the line's first bytes are. */
-bool LooksLikeUtf16(const Line *line)
-{
-    size_t kept = line->length < SHOWN_LINE_KEPT ? (size_t)line->length : SHOWN_LINE_KEPT;
-    size_t zeros = 0;
-    for (size_t i = 0; i < kept; ++i)
-        zeros += line->start[i] == 0 ? 1 : 0;
-    return zeros >= 2 && zeros * 3 >= kept;
 }

@@ -38,6 +38,26 @@ struct Fields {
     unsigned long long count;
 };
 
+/* What a line without nine fields likely comes from, seen as it is cut:
+   runs of bytes between blanks, tabs and semicolons, each with one comma
+   between digits and no point after it (a decimal comma), or digits
+   grouped in threes by commas before another or a point (1,234.5 and
+   1,234,567: thousands); semicolons outside quotes; and separators of
+   another kind, tabs or blanks inside fields. */
+struct Clues {
+    int runCommas;
+    bool commaAfterDigit;
+    bool runDecimal;
+    bool runPoint;
+    /* The digits since the last comma after a digit; -1: none, or not
+       three so far. */
+    int groupDigits;
+    bool decimalComma;
+    bool grouped;
+    bool semicolon;
+    bool otherSeparator;
+};
+
 /* Where the cut stands within the current field. */
 enum FieldPhase {
     BeforeField,
@@ -59,18 +79,22 @@ enum LineShape {
     LineTextAfterQuote,
 };
 
-/* One input line, cut as it comes: at every separator outside quotes
-   (commas and tabs, unless the input declared its own) and, until the line
-   has met one, at runs of blanks, so that a line without separators is cut
-   at its blanks. Blanks around a field are not part of it; a field that
-   begins with a double quote holds what lies up to the closing one, ""
-   inside standing for one quote. BeginLine, then CutBytes for the line's
-   bytes in as many pieces as they come, then EndLine: the outcome depends
-   on the line's bytes alone, however they were split. */
+/* One input line, cut as it comes: at every separator outside quotes of
+   the kind it meets first, a comma or a tab, unless the input declared its
+   own (in a line cut at tabs a comma is text, in one cut at commas a tab
+   is a blank), and, until the line has met one, at runs of blanks, so that
+   a line without separators is cut at its blanks. Blanks around a field
+   are not part of it; a field that begins with a double quote holds what
+   lies up to the closing one, "" inside standing for one quote. BeginLine,
+   then CutBytes for the line's bytes in as many pieces as they come, then
+   EndLine: the outcome depends on the line's bytes alone, however they
+   were split. */
 struct Line {
     Fields fields;
     FieldPhase phase;
+    /* The blanks since the field's text, the first of them as they are. */
     int blanks;
+    unsigned char blankBytes[ENTRY_TEXT_MAX];
     /* The current field holds something. */
     bool filled;
     /* The last field after the ninth that holds anything: later ones are
@@ -79,8 +103,10 @@ struct Line {
     /* The first field whose quotes are faulty, and how. */
     unsigned long long quoteFault;
     FieldPhase quoteFaultPhase;
-    /* The kinds that separate, and whether the line is cut at them yet. */
+    /* The kinds that separate, those that are blanks, and whether the line
+       is cut at separators yet. */
     unsigned separators;
+    unsigned blankKinds;
     bool separated;
     /* Until then: the line from its first byte other than a blank, which is
        the first field once a separator comes after blanks inside it, and
@@ -88,17 +114,8 @@ struct Line {
     char head[ENTRY_TEXT_MAX];
     unsigned long long headLength;
     unsigned long long headBlanks;
-    /* A run of bytes between blanks, tabs and semicolons holds a decimal
-       comma when it has one comma, between digits, and no point after it
-       (1,234.5 and 1,234,567 are thousands). */
-    int runCommas;
-    bool commaAfterDigit;
-    bool runDecimal;
-    bool runPoint;
-    /* What a wrong field count is likely to come from. */
-    bool semicolon;
-    bool decimalComma;
-    bool otherSeparator;
+    /* What the hints see of the line as it is cut (hints.h). */
+    Clues clues;
     /* The line's first bytes (those up to its length of them) and its
        length, for standard error. */
     unsigned char start[SHOWN_LINE_KEPT];
@@ -106,6 +123,10 @@ struct Line {
     /* Its first byte other than a blank, or -1; the last byte. */
     int first;
     int last;
+    /* The line may declare the separators; after EndLine, those it
+       declared, or 0. */
+    bool mayDeclare;
+    unsigned declared;
     /* After EndLine: the outcome, the field count and the field that a
        quote fault is in. */
     LineShape shape;
@@ -113,6 +134,22 @@ struct Line {
     unsigned long long faultField;
 };
 
+/* Where the first byte that is not plain lies in bytes[at..end), or end:
+   byte by byte, and where the processor compares many at once, that way,
+   which gives the same place. */
+size_t FindStopPortably(const unsigned char *bytes, size_t at, size_t end);
+size_t FindStop(const unsigned char *bytes, size_t at, size_t end);
+
+/* A line ends at LF, CR LF or a lone CR: the bytes that end one, and the
+   byte after such an end that belongs to it. */
+bool IsLineEnd(unsigned char byte);
+bool CompletesLineEnd(unsigned char end, unsigned char byte);
+
+/* separators: the kinds that separate, or FIRST_LINE for the first line
+   of an input, which has the default ones and may declare others: a line
+   "sep=X", as spreadsheets write it first, X a comma, tab or semicolon,
+   holds no matrix and declares X the separator of the lines after it. */
+#define FIRST_LINE 0u
 void BeginLine(Line *line, unsigned separators);
 /* Cuts bytes up to the first line end among them: returns where that
    lies, or count. */
@@ -121,12 +158,5 @@ void EndLine(Line *line);
 
 /* The three at once: a whole line, without its line end. */
 void CutLine(Line *line, const char *bytes, size_t count, unsigned separators);
-
-/* The separators that a line "sep=X" declares, as spreadsheets write it
-   first, X a comma, tab or semicolon; 0 for any other line. */
-unsigned DeclaredSeparators(const Line *line);
-
-/* The line's NUL bytes make it look like UTF-16 read as bytes. */
-bool LooksLikeUtf16(const Line *line);
 
 #endif

@@ -50,7 +50,7 @@ static Encoding UnmarkedUtf16(const LineReader *reader)
             return EncodingBytes;
         if (zero == 0) {
             ++latin;
-            lineEnd = text == '\n' || text == '\r';
+            lineEnd = IsLineEnd(text);
         }
     }
     if (!lineEnd && seen < UTF16_UNITS_DECIDING && !reader->ended)
@@ -69,7 +69,7 @@ static void Decide(LineReader *reader)
     const unsigned char *bytes = reader->chunk;
     size_t count = reader->end;
     Encoding encoding = EncodingBytes;
-    if (count == 0 || bytes[0] == '\n' || bytes[0] == '\r') {
+    if (count == 0 || IsLineEnd(bytes[0])) {
         encoding = count == 0 && !reader->ended ? EncodingUndecided : EncodingBytes;
     } else if (count < 2) {
         encoding = reader->ended ? EncodingBytes : EncodingUndecided;
@@ -224,29 +224,28 @@ LineStatus ReadLine(LineReader *reader, Line *line)
         }
         const unsigned char *text = reader->text;
         size_t at = reader->textNext;
-        if (reader->afterCr) {
-            reader->afterCr = false;
-            if (text[at] == '\n') {
+        if (reader->lineEnd != 0) {
+            bool completes = CompletesLineEnd(reader->lineEnd, text[at]);
+            reader->lineEnd = 0;
+            if (completes) {
                 reader->textNext = at + 1;
                 continue;
             }
         }
         if (!started)
-            BeginLine(line, reader->separators != 0 ? reader->separators : DEFAULT_SEPARATORS);
+            BeginLine(line, reader->separators);
         started = true;
         size_t stop = at + CutBytes(line, text + at, reader->textEnd - at);
         if (stop < reader->textEnd) {
-            reader->afterCr = text[stop] == '\r';
+            reader->lineEnd = text[stop];
             reader->textNext = stop + 1;
             break;
         }
         reader->textNext = stop;
     }
     EndLine(line);
-    if (++reader->lines == 1 && DeclaredSeparators(line) != 0) {
-        reader->separators = DeclaredSeparators(line);
-        line->shape = LineSkipped;
-    }
+    if (++reader->lines == 1)
+        reader->separators = line->declared != 0 ? line->declared : DEFAULT_SEPARATORS;
     if (reader->console && IsCtrlZLine(line))
         return LineEnd;
     return LineRead;

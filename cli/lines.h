@@ -25,13 +25,15 @@ struct LineReader {
     int in;
     FILE *answers;
     bool console;
-    /* The kinds that separate fields: the default, or what a first line
-       "sep=X" declares. */
+    /* The kinds that separate fields: none before the first line, which
+       may declare them, then the default or what it declared. */
     unsigned separators;
     unsigned long long lines;
     bool ended;
     bool finished;
-    bool afterCr;
+    /* The byte that ended the last line, while the next may complete its
+       line end; else 0. */
+    unsigned char lineEnd;
     Encoding encoding;
     unsigned char chunk[READ_CHUNK_SIZE];
     size_t next;

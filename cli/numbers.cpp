@@ -46,7 +46,8 @@ static int32_t WholeNumber(const char *text, int begin, int end, int *digits, in
    make the whole number exactly. */
 static bool ConvertShortText(const char *text, int length, double *value)
 {
-    int start = text[0] == '-' ? 1 : 0;
+    bool negative = text[0] == '-';
+    int start = negative ? 1 : 0;
     if (length - start > EXACT_DIGITS + 1)
         return false;
     int split = length - start > DIGITS_IN_32_BITS ? start + DIGITS_IN_32_BITS : length;
@@ -61,7 +62,7 @@ static bool ConvertShortText(const char *text, int length, double *value)
     double whole = high * kExactPowersOfTen[lowDigits] + low;
     int fraction = point < length ? length - 1 - point : 0;
     double magnitude = whole / kExactPowersOfTen[fraction];
-    *value = start == 1 ? -magnitude : magnitude;
+    *value = negative ? -magnitude : magnitude;
     return true;
 }
 

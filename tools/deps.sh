@@ -11,6 +11,8 @@
 #                            the release's check: lintian, a throwaway signing key, the
 #                            German and Turkish locales
 #   tools/deps.sh extra      reference arithmetic, fuzzing, benchmarks and the peers of quobrix-cli
+#   tools/deps.sh cross      Debian's cross compilers and qemu-user: quobrix-cli built and run
+#                            for every architecture that Debian builds
 #   tools/deps.sh test       every group above: what the test command needs, installed at its
 #                            start in one step
 #   tools/deps.sh root       what tools/debian-root.sh makes a clean root with
@@ -33,7 +35,7 @@ i386=no
 groups=()
 for group in "$@"; do
     if [ "$group" = test ]; then
-        groups+=(host win32 release release-check extra)
+        groups+=(host win32 release release-check extra cross)
     else
         groups+=("$group")
     fi
@@ -72,6 +74,11 @@ for group in "${groups[@]}"; do
     # always there).
     extra) packages+=(libmpfr-dev libgmp-dev clang libclang-rt-dev libbenchmark-dev time gawk
         python3-numpy) ;;
+    # Each cross compiler brings its C library and C++ library for the
+    # target; qemu-user runs what they build.
+    cross) packages+=(cmake ninja-build g++-aarch64-linux-gnu g++-arm-linux-gnueabihf
+        g++-powerpc64le-linux-gnu g++-riscv64-linux-gnu g++-s390x-linux-gnu g++-i686-linux-gnu
+        qemu-user libfast-float-dev unicode-data) ;;
     root) packages+=(debootstrap) ;;
     *)
         echo "deps.sh: unknown group '$group'" >&2

@@ -19,10 +19,13 @@ const std::string kMinusThree = "1\t2\t3\t4\t5\t6\t7\t8\t10";
 const std::string kMegabyte(size_t{1} << 20, '1');
 const std::string kLongest(259, '7');
 const std::string kMark = "\xEF\xBB\xBF";
-const std::string kSemicolonHint = "; fields are separated by commas, tabs or spaces";
+const std::string kSemicolonHint =
+    "; fields are separated by commas, tabs or spaces, or by \";\" after a first line \"sep=;\"";
 const std::string kDecimalHint = "; a comma separates fields, and the decimal point is \".\"";
-const std::string kBothHint =
-    "; fields are separated by commas, tabs or spaces, and the decimal point is \".\"";
+const std::string kBothHint = kSemicolonHint + ", and the decimal point is \".\"";
+const std::string kGroupedHint =
+    "; a comma separates fields, and numbers have no thousands separator";
+const std::string kIndexHint = "; the first field may be an index column";
 const std::string kUtf16Hint = "; the input looks like UTF-16 without a byte-order mark";
 
 // Columns: the case, the line without its line end, the output line
@@ -116,6 +119,29 @@ const LineCase kLineCases[] = {
     {"text after the closing quote", "\"1\"0,0,0,0,1,0,0,0,1",
      "Error: text after the closing quote of field 1",
      ": text after the closing quote of field 1: \"\\\"1\\\"0,0,0,0,1,0,0,0,1\"", true},
+
+    // One separator to a line, its first comma or tab: a comma inside a
+    // tab-separated row is text, a tab inside a comma-separated one a
+    // blank, so no value moves to another field, and the empty cells after
+    // the ninth are still a ragged row's.
+    {"a tab row, a decimal comma and an empty last cell", "1\t2,5\t3\t4\t5\t6\t7\t8\t",
+     Warning(1, 2, kMalformed),
+     Malformed(1, 2, "\"2,5\"", " at character 2: \",\"; the decimal point is \".\""), true},
+    {"the same with the comma first", "1,5\t2\t3\t4\t5\t6\t7\t8\t",
+     "Error: 2 fields, expected 9" + kDecimalHint,
+     ": 2 fields, expected 9: \"1,5\\t2\\t3\\t4\\t5\\t6\\t7\\t8\\t\"" + kDecimalHint, true},
+    {"a thousands separator first", "1,234\t2\t3\t4\t5\t6\t7\t8\t",
+     "Error: 2 fields, expected 9" + kDecimalHint,
+     ": 2 fields, expected 9: \"1,234\\t2\\t3\\t4\\t5\\t6\\t7\\t8\\t\"" + kDecimalHint, true},
+    {"two decimal commas and two empty cells", "0,5\t0,25\t3\t4\t5\t6\t7\t\t",
+     "Error: 3 fields, expected 9" + kDecimalHint,
+     ": 3 fields, expected 9: \"0,5\\t0,25\\t3\\t4\\t5\\t6\\t7\\t\\t\"" + kDecimalHint, true},
+    {"a tab row's ragged end of commas", kMinusThree + "\t,\t", "Error: 10 fields, expected 9",
+     ": 10 fields, expected 9: \"1\\t2\\t3\\t4\\t5\\t6\\t7\\t8\\t10\\t,\\t\"", true},
+    {"a tab inside a comma row's field", "1,2,3,4,5,6,7,8\t9,10", Warning(3, 2, kMalformed),
+     Malformed(3, 2, "\"8\\t9\"", " at character 2: U+0009"), true},
+    {"tabs around a comma row's fields", "1,\t2\t,3,4,5,6,7,8,10\t,\t,", "Result: -3", "", false},
+    {"a comma row's ragged end of tabs", "1,2,3,4,5,6,7,8,10,\t\t,", "Result: -3", "", false},
 
     // Ragged rows: empty fields after the ninth are not fields.
     {"a spreadsheet's ragged row", "1,2,3,4,5,6,7,8,10,,,", "Result: -3", "", false},
@@ -228,8 +254,8 @@ const LineCase kLineCases[] = {
     {"semicolons", "1;2;3;4;5;6;7;8;10", "Error: 1 field, expected 9" + kSemicolonHint,
      ": 1 field, expected 9: \"1;2;3;4;5;6;7;8;10\"" + kSemicolonHint, true},
     {"tabs and decimal commas", "1,5\t2,5\t3\t4\t5\t6\t7\t8\t10",
-     "Error: 11 fields, expected 9" + kDecimalHint,
-     ": 11 fields, expected 9: \"1,5\\t2,5\\t3\\t4\\t5\\t6\\t7\\t8\\t10\"" + kDecimalHint, true},
+     "Error: 3 fields, expected 9" + kDecimalHint,
+     ": 3 fields, expected 9: \"1,5\\t2,5\\t3\\t4\\t5\\t6\\t7\\t8\\t10\"" + kDecimalHint, true},
     {"spaces and a decimal comma", "1,5 2 3 4 5 6 7 8 10",
      "Error: 2 fields, expected 9" + kDecimalHint,
      ": 2 fields, expected 9: \"1,5 2 3 4 5 6 7 8 10\"" + kDecimalHint, true},
@@ -250,12 +276,20 @@ const LineCase kLineCases[] = {
      "1,2,3,4,5,6,7,8,10;", Warning(3, 3, kMalformed),
      Malformed(3, 3, "\"10;\"", " at character 3: \";\"" + kSemicolonHint), true},
     {"thousands separators are no decimal commas", "1,234,567.0 2 3 4 5 6 7 8 9",
-     "Error: 3 fields, expected 9", ": 3 fields, expected 9: \"1,234,567.0 2 3 4 5 6 7 8 9\"",
+     "Error: 3 fields, expected 9" + kGroupedHint,
+     ": 3 fields, expected 9: \"1,234,567.0 2 3 4 5 6 7 8 9\"" + kGroupedHint, true},
+    {"nor one before a point", "1,234.5\t2\t3", "Error: 2 fields, expected 9" + kGroupedHint,
+     ": 2 fields, expected 9: \"1,234.5\\t2\\t3\"" + kGroupedHint, true},
+    {"a decimal comma after a point", "1.234,5\t2\t3", "Error: 2 fields, expected 9" + kDecimalHint,
+     ": 2 fields, expected 9: \"1.234,5\\t2\\t3\"" + kDecimalHint, true},
+    {"a thousands separator in an entry", "\"1,234.50\",0,0,0,1,0,0,0,1", Warning(1, 1, kMalformed),
+     Malformed(1, 1, "\"1,234.50\"", " at character 2: \",\"; numbers have no thousands separator"),
      true},
-    {"nor one before a point", "1,234.5\t2\t3", "Error: 4 fields, expected 9",
-     ": 4 fields, expected 9: \"1,234.5\\t2\\t3\"", true},
-    {"a decimal comma after a point", "1.234,5\t2\t3", "Error: 4 fields, expected 9" + kDecimalHint,
-     ": 4 fields, expected 9: \"1.234,5\\t2\\t3\"" + kDecimalHint, true},
+    {"an index column, as data frames are written by default",
+     "0,1.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,1.0", "Error: 10 fields, expected 9" + kIndexHint,
+     ": 10 fields, expected 9: \"0,1.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,1.0\"" + kIndexHint, true},
+    {"and its header", ",0,1,2,3,4,5,6,7,8", "Error: 10 fields, expected 9" + kIndexHint,
+     ": 10 fields, expected 9: \",0,1,2,3,4,5,6,7,8\"" + kIndexHint, true},
     {"semicolons and decimal commas that cut nine fields", "1,5;2,5;3,5;4,5;5,5;6,5;7,5;8,5;9",
      Warning(1, 2, kMalformed), Malformed(1, 2, "\"5;2\"", " at character 2: \";\"" + kBothHint),
      true},
@@ -454,6 +488,17 @@ inline std::vector<InputCase> InputCases()
          1},
         {"sep=, makes commas alone separate", "sep=,\r\n" + kIdentity + "\r\n1 2 3 4 5 6 7 8 10",
          "\nResult: 1\n" + kOneField, Report(3, ": 1 field, expected 9: \"1 2 3 4 5 6 7 8 10\""),
+         1},
+        {"sep=\\t makes tabs alone separate", "sep=\t\n1,5\t0\t0\t0\t1\t0\t0\t0\t1\n",
+         "\n" + Warning(1, 1, kMalformed) + "\n",
+         Report(2,
+                Malformed(1, 1, "\"1,5\"", " at character 2: \",\"; the decimal point is \".\"")),
+         1},
+        {"sep= and more is a line", "sep=;x\n1;0;0;0;1;0;0;0;1\n",
+         kOneField.substr(0, kOneField.size() - 1) + kSemicolonHint + "\n" +
+             kOneField.substr(0, kOneField.size() - 1) + kSemicolonHint + "\n",
+         Report(1, ": 1 field, expected 9: \"sep=;x\"" + kSemicolonHint) +
+             Report(2, ": 1 field, expected 9: \"1;0;0;0;1;0;0;0;1\"" + kSemicolonHint),
          1},
         {"sep= after the first line is a line", kIdentity + "\nsep=;\n",
          "Result: 1\n" + kOneField.substr(0, kOneField.size() - 1) + kSemicolonHint + "\n",

@@ -48,6 +48,24 @@ TEST(LineFormat, EachLineGivesItsAnswer)
     }
 }
 
+// The stop search that compares many bytes at once finds what the one
+// byte by byte finds: each byte value at each place of a block and of the
+// bytes after the last whole block, from each start.
+TEST(LineFormat, StopSearchesAgree)
+{
+    for (int value = 0; value < 256; ++value) {
+        for (size_t place = 0; place < 40; ++place) {
+            std::vector<unsigned char> bytes(40, 'x');
+            bytes[place] = static_cast<unsigned char>(value);
+            for (size_t at = 0; at <= place; ++at)
+                for (size_t end : {place, place + 1, bytes.size()})
+                    ASSERT_EQ(FindStop(bytes.data(), at, end),
+                              FindStopPortably(bytes.data(), at, end))
+                        << "byte " << value << " at " << place << ", from " << at << " to " << end;
+        }
+    }
+}
+
 // The reads' sizes that the cases run with: one byte at a time up to seven,
 // and all at once.
 const std::vector<std::vector<size_t>> kReadSizes = {{1}, {2}, {3}, {5}, {7}, {1, 2}, {}};
