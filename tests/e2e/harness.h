@@ -48,6 +48,8 @@ constexpr char kGoodLabel[] = "Result: -3";
 // The Quobrix.exe under test, as a Windows path: QUOBRIX_PROGRAM, which
 // tools/e2e.sh and tools/soak.sh set.
 std::string QuobrixPath();
+// A program built beside the driver, as a Windows path.
+std::string BesideTheDriver(const std::string &name);
 
 // Readable form of a text for failure messages: quoted, with bytes that are
 // not printable ASCII shown as \xNN, and long texts shortened.
@@ -64,9 +66,6 @@ std::string Held(const std::string &text);
 // The visible top-level windows of a process, in z order.
 std::vector<HWND> VisibleWindowsOf(DWORD pid);
 
-// Window text through WM_GETTEXT, which reads the live text of a control in
-// another process (GetWindowText would not).
-std::string TextOf(HWND window);
 std::string ClassOf(HWND window);
 
 class Quobrix
@@ -79,7 +78,9 @@ class Quobrix
     };
 
     Quobrix() : Quobrix(Options{}) {}
-    explicit Quobrix(const Options &options);
+    // program: started in Quobrix.exe's place (a stand-in of the
+    // harness's own tests).
+    explicit Quobrix(const Options &options, const std::string &program = QuobrixPath());
     ~Quobrix();
     Quobrix(const Quobrix &) = delete;
     Quobrix &operator=(const Quobrix &) = delete;
