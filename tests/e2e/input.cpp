@@ -1,7 +1,10 @@
 #include "input.h"
 
+#include "shown.h"
+
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace e2e
@@ -14,18 +17,30 @@ namespace
 // happened (so sent again), or something else that no redo mends.
 enum class Outcome { Done, Dropped, Failed };
 
-// Each redo is said in the log, so that a run shows how often the platform
-// dropped a step.
-bool Redo(const char *what, const std::function<Outcome()> &step)
+bool Redo(const std::function<Outcome()> &step)
 {
     for (int attempt = 1; attempt <= kTries; ++attempt) {
         const Outcome outcome = step();
         if (outcome != Outcome::Dropped)
             return outcome == Outcome::Done;
-        std::printf("[ redone   ] %s, attempt %d of %d, was seen not to take effect\n", what,
-                    attempt, kTries);
     }
     return false;
+}
+
+// A step seen not to have happened, said in the log, so that a run shows
+// how often the platform dropped one.
+Outcome Dropped(const std::string &what)
+{
+    std::printf("[ redone   ] %s\n", what.c_str());
+    return Outcome::Dropped;
+}
+
+// A control for the log: its identifier and class.
+std::string Named(HWND window)
+{
+    char name[64] = "";
+    GetClassNameA(window, name, sizeof name);
+    return "control " + std::to_string(GetDlgCtrlID(window)) + " (" + name + ")";
 }
 
 INPUT KeyInput(WORD vk, bool up)
@@ -99,7 +114,7 @@ Outcome Clear(HWND edit)
     if (!WaitFor([&] { return SelectionOf(edit) != at_end; }))
         return Outcome::Failed;
     if (SelectionOf(edit) != static_cast<DWORD>(MAKELONG(0, length)))
-        return Outcome::Dropped;
+        return Dropped("Shift+Home selected nothing in " + Named(edit));
     PressKey(VK_DELETE);
     return WaitFor([&] { return TextOf(edit).empty(); }) ? Outcome::Done : Outcome::Failed;
 }
@@ -161,6 +176,13 @@ HWND CaptureOf(HWND control)
     gui.cbSize = sizeof gui;
     const DWORD thread = GetWindowThreadProcessId(control, nullptr);
     return thread != 0 && GetGUIThreadInfo(thread, &gui) ? gui.hwndCapture : nullptr;
+}
+
+// A control, as a click's down lands on: a window that a box being
+// opened holds the capture with is none.
+bool IsControl(HWND window)
+{
+    return window != nullptr && (GetWindowLongA(window, GWL_STYLE) & WS_CHILD) != 0;
 }
 
 }  // namespace
@@ -242,14 +264,16 @@ void PressKey(WORD vk)
 
 bool PressCombo(WORD modifier, WORD vk)
 {
-    return Redo("a key with its modifier held",
-                [&] { return Chord(modifier, vk) ? Outcome::Done : Outcome::Dropped; });
+    return Redo([&] {
+        return Chord(modifier, vk) ? Outcome::Done
+                                   : Dropped("a modifier was let go before the key after it");
+    });
 }
 
 bool ReplaceText(HWND edit, const std::wstring &typed)
 {
     const std::string shows = Ansi(typed);
-    return Redo("replacing a field's text (End, Shift+Home, Delete, typing)", [&] {
+    return Redo([&] {
         const Outcome cleared = Clear(edit);
         if (cleared != Outcome::Done)
             return cleared;
@@ -258,7 +282,9 @@ bool ReplaceText(HWND edit, const std::wstring &typed)
         // A Shift let go: the text is typed to its end, and wrong unless
         // the character was typed before the Shift went.
         WaitFor([&] { return Characters(TextOf(edit)) >= Characters(shows); });
-        return TextOf(edit) == shows ? Outcome::Done : Outcome::Dropped;
+        return TextOf(edit) == shows
+                   ? Outcome::Done
+                   : Dropped("a Shift was let go while typing " + ShownBytes(shows, 40));
     });
 }
 
@@ -266,7 +292,7 @@ bool Paste(HWND edit, const std::string &text)
 {
     if (!PutOnClipboard(text))
         return false;
-    return Redo("a paste", [&] {
+    return Redo([&] {
         // Empty before the paste, and again after a `v` typed in its place.
         const Outcome cleared = Clear(edit);
         if (cleared != Outcome::Done)
@@ -276,14 +302,16 @@ bool Paste(HWND edit, const std::string &text)
         const std::string got = TextOf(edit);
         if (changed && text.compare(0, got.size(), got) == 0)
             return Outcome::Done;
-        return held && got != "v" ? Outcome::Failed : Outcome::Dropped;
+        return held && got != "v"
+                   ? Outcome::Failed
+                   : Dropped("Ctrl+V left " + ShownBytes(got, 40) + " in " + Named(edit));
     });
 }
 
 bool ClickAt(int x, int y, HWND control, DWORD timeout_ms, const std::function<bool()> &instead)
 {
     auto answered = [&] { return instead && instead(); };
-    return Redo("a click", [&] {
+    return Redo([&] {
         // The click before is over once its control has let the capture
         // go: a capture seen after the down is this click's.
         if (!WaitFor([&] { return CaptureOf(control) == nullptr || answered(); }))
@@ -296,17 +324,17 @@ bool ClickAt(int x, int y, HWND control, DWORD timeout_ms, const std::function<b
         WaitFor(
             [&] {
                 landed = CaptureOf(control);
-                return landed != nullptr || answered();
+                return landed == control || IsControl(landed) || answered();
             },
             timeout_ms);
         // Let go where the click was meant: a button that took a stray
         // down is let go outside itself, which clicks nothing.
         SendMouse(x, y, MOUSEEVENTF_LEFTUP);
-        if (landed == control)
+        if (landed == control || answered())
             return Outcome::Done;
-        if (landed != nullptr)
-            return Outcome::Dropped;
-        return answered() ? Outcome::Done : Outcome::Failed;
+        return IsControl(landed)
+                   ? Dropped("a click meant for " + Named(control) + " landed on " + Named(landed))
+                   : Outcome::Failed;
     });
 }
 
