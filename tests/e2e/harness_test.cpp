@@ -1,8 +1,9 @@
 // The harness's own machinery: a wait that saw nothing, or a settling that
-// did not wait for the command, would let every test built on them pass
-// without having seen what it checks.
+// did not wait for the command, or input that went on after a step the
+// platform dropped, would let every test built on them pass without having
+// seen what it checks, or fail one for the platform's doing.
 #include "harness.h"
-#include "slow_dialog.h"
+#include "harness_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -38,11 +39,25 @@ TEST(Harness, WaitForGivesUpWhenItsTimeRunsOut)
 // by the time CalculateAndSettle returns.
 TEST(Harness, CalculateAndSettleWaitsForTheCommand)
 {
-    e2e::Quobrix app({}, e2e::BesideTheDriver("slow_dialog.exe"));
+    e2e::Quobrix app({}, e2e::BesideTheDriver("harness_dialog.exe"));
     ASSERT_TRUE(app.started()) << app.failure();
     std::string why;
     ASSERT_TRUE(app.CalculateAndSettle(&why)) << why;
     EXPECT_EQ(app.Label(), e2e::kSlowLabel) << "label when CalculateAndSettle returned";
+}
+
+// Against a stand-in whose first field drops its first selection and its
+// first paste: each is seen not to have happened and done again.
+TEST(Harness, InputStepsSeenNotToHappenAreRedone)
+{
+    e2e::Quobrix app({}, e2e::BesideTheDriver("harness_dialog.exe"));
+    ASSERT_TRUE(app.started()) << app.failure();
+    std::string why;
+    ASSERT_TRUE(app.SetText(IDC_A11, "99"));
+    EXPECT_TRUE(app.Enter(IDC_A11, "12", &why)) << "typed over a text: " << why;
+    EXPECT_TRUE(e2e::Paste(app.item(IDC_A11), "345"))
+        << "pasted over a text, the field shows " << e2e::Show(app.Text(IDC_A11));
+    EXPECT_EQ(app.Text(IDC_A11), "345");
 }
 
 }  // namespace

@@ -27,11 +27,12 @@ bool Redo(const std::function<Outcome()> &step)
     return false;
 }
 
-// A step seen not to have happened, said in the log, so that a run shows
-// how often the platform dropped one.
+// A step seen not to have happened, said in the log (it is sent again
+// unless that was its last try), so that a run shows how often the platform
+// dropped one.
 Outcome Dropped(const std::string &what)
 {
-    std::printf("[ redone   ] %s\n", what.c_str());
+    std::printf("[ dropped  ] %s\n", what.c_str());
     return Outcome::Dropped;
 }
 

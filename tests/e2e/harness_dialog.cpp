@@ -1,8 +1,11 @@
 // A stand-in for Quobrix.exe that the harness's own tests drive: a dialog
 // with the same controls by identifier, whose Calculate command takes its
-// time before it sets the label. A harness that returns before the command
-// has been handled reads the label unchanged.
-#include "slow_dialog.h"
+// time before it sets the label (a harness that returns before the command
+// has been handled reads the label unchanged), and whose first field drops
+// input once as a loaded platform can: its first Shift+Home acts as Home,
+// its first Ctrl+V types `v` (a harness that does not see that goes on with
+// the wrong text).
+#include "harness_dialog.h"
 #include "resource.h"
 
 #include <windows.h>
@@ -51,6 +54,26 @@ void TakeItsTime()
     }
 }
 
+WNDPROC g_edit_proc;
+bool g_dropped_selection = false;
+bool g_dropped_paste = false;
+
+LRESULT CALLBACK DroppingFieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_PASTE && !g_dropped_paste) {
+        g_dropped_paste = true;
+        return CallWindowProcA(g_edit_proc, field, WM_CHAR, 'v', 0);
+    }
+    const LRESULT result = CallWindowProcA(g_edit_proc, field, message, wParam, lParam);
+    if (message == WM_KEYDOWN && wParam == VK_HOME && GetKeyState(VK_SHIFT) < 0 &&
+        !g_dropped_selection) {
+        g_dropped_selection = true;
+        // What Home leaves without Shift: the caret at the start.
+        CallWindowProcA(g_edit_proc, field, EM_SETSEL, 0, 0);
+    }
+    return result;
+}
+
 void MakeControls(HWND dialog)
 {
     for (const Control &c : kControls)
@@ -58,6 +81,8 @@ void MakeControls(HWND dialog)
                         WS_CHILD | WS_VISIBLE | c.style, c.x, c.y, c.w, c.h, dialog,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)),
                         GetModuleHandleA(nullptr), nullptr);
+    g_edit_proc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+        GetDlgItem(dialog, IDC_A11), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DroppingFieldProc)));
     SetDlgItemTextA(dialog, IDC_CALCULATE, "Calculate");
     SetDlgItemTextA(dialog, IDOK, "Exit");
 }
