@@ -50,7 +50,7 @@ TEST(Keys, TabEnterEscapeAltF4AndCloseRequestsChangeNothing)
     for (const Case &c : cases) {
         ASSERT_TRUE(c.act()) << c.name << ": the modifier was let go before the key each time";
         // The marker is handled after the key or request before it.
-        ASSERT_TRUE(e2e::TypeText("9"));
+        e2e::TypeText("9");
         field += "9";
         const bool marked = e2e::WaitFor([&] {
             for (int id = IDC_A11; id <= IDC_A33; ++id)

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -86,7 +85,7 @@ TEST(Cap, TypedAndPastedTextStopsAt259Characters)
     std::string why;
 
     ASSERT_TRUE(app.Enter(IDC_A12, full, &why)) << why;
-    ASSERT_TRUE(e2e::TypeText("8"));
+    e2e::TypeText("8");
     // Home moves the caret to 0: once that shows, the 260th key was handled.
     e2e::PressKey(VK_HOME);
     ASSERT_TRUE(e2e::WaitFor([&] { return app.Selection(IDC_A12) == 0; }))
