@@ -19,6 +19,9 @@
 //   after a posted close request is handled after that request too.
 // - Absolute mouse coordinates are normalised rounding up: Wine truncates
 //   them back to pixels, and rounding to nearest can land one pixel off.
+// - Under load Wine can drop a modifier or route a click to the control
+//   clicked before: each input step is seen to take effect before the next,
+//   and sent again when it did not (input.h).
 #ifndef QUOBRIX_E2E_HARNESS_H
 #define QUOBRIX_E2E_HARNESS_H
 
