@@ -214,10 +214,10 @@ TEST_F(Accessibility, TheFirstWalkFromTheDialogFindsEveryControlByName)
 
 // The center of an object's place on the screen, where a screen reader
 // moves the mouse to click an object for its user.
-void RouteMouseTo(const e2e::Child &child)
+bool RouteMouseTo(const e2e::Child &child)
 {
-    e2e::ClickAt((child.location.left + child.location.right) / 2,
-                 (child.location.top + child.location.bottom) / 2);
+    return e2e::ClickAt((child.location.left + child.location.right) / 2,
+                        (child.location.top + child.location.bottom) / 2, child.window);
 }
 
 // A user with a screen reader and without Tab: the fields filled through
@@ -246,7 +246,7 @@ TEST_F(Accessibility, AReaderUserWorksTheDialogWithoutTab)
             << "put_accValue on field " << id;
         EXPECT_EQ(app.Text(id), e2e::kGood[static_cast<size_t>(k)]) << "field " << id;
     }
-    RouteMouseTo(child(IDC_CALCULATE));
+    ASSERT_TRUE(RouteMouseTo(child(IDC_CALCULATE))) << "the mouse routed to Calculate missed it";
     EXPECT_TRUE(e2e::WaitFor([&] { return app.Label() == e2e::kGoodLabel; }))
         << "the mouse routed to Calculate: label " << e2e::Show(app.Label());
     EXPECT_TRUE(e2e::WaitFor([&] { return app.Focus() == app.item(IDC_CALCULATE); }))
@@ -258,14 +258,15 @@ TEST_F(Accessibility, AReaderUserWorksTheDialogWithoutTab)
     EXPECT_TRUE(e2e::WaitFor([&] { return app.Label() == "Result: 27"; }))
         << "Space on Calculate with 1 2 3 / 4 5 6 / 7 8 0: label " << e2e::Show(app.Label());
 
-    RouteMouseTo(child(IDC_A22));
+    ASSERT_TRUE(RouteMouseTo(child(IDC_A22)))
+        << "the mouse routed to field " << IDC_A22 << " missed it";
     EXPECT_TRUE(e2e::WaitFor([&] { return app.Focus() == app.item(IDC_A22); }))
         << "the mouse routed to field " << IDC_A22 << ": focus on " << app.FocusName();
 
     // After the warning the focus is on the empty field, and a listener
     // hears it land there with the field's name.
     ASSERT_EQ(e2e::SetValue(app.item(IDC_A22), ""), S_OK);
-    RouteMouseTo(child(IDC_CALCULATE));
+    ASSERT_TRUE(RouteMouseTo(child(IDC_CALCULATE))) << "the mouse routed to Calculate missed it";
     e2e::Texts texts = e2e::kGood;
     texts[IDC_A22 - IDC_A11] = "";
     texts[IDC_A33 - IDC_A11] = "0";

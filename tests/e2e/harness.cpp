@@ -31,10 +31,7 @@ namespace
 
 ProgramView RunDpiProbe()
 {
-    char path[MAX_PATH];
-    const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string exe(path, n);
-    exe = exe.substr(0, exe.find_last_of('\\') + 1) + "dpi_probe.exe";
+    const std::string exe = BesideTheDriver("dpi_probe.exe");
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE read = nullptr, write = nullptr;
     ProgramView view;
@@ -82,6 +79,14 @@ std::string QuobrixPath()
     return Environment("QUOBRIX_PROGRAM");
 }
 
+std::string BesideTheDriver(const std::string &name)
+{
+    char path[MAX_PATH];
+    const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    const std::string driver(path, n);
+    return driver.substr(0, driver.find_last_of('\\') + 1) + name;
+}
+
 std::string Show(const std::string &text)
 {
     return ShownBytes(text, 40);
@@ -96,16 +101,6 @@ std::string Held(const std::string &text)
 {
     const std::wstring wide = Wide(text);
     return wide.size() > ENTRY_TOO_LONG ? Ansi(wide.substr(0, ENTRY_TOO_LONG)) : text;
-}
-
-std::string TextOf(HWND window)
-{
-    char buffer[1024];
-    DWORD_PTR length = 0;
-    if (!SendMessageTimeoutA(window, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer),
-                             SMTO_ABORTIFHUNG, kWaitMs, &length))
-        return "<no answer to WM_GETTEXT>";
-    return std::string(buffer, length);
 }
 
 std::string ClassOf(HWND window)
@@ -152,9 +147,8 @@ std::vector<HWND> Quobrix::Windows() const
     return VisibleWindowsOf(info_.dwProcessId);
 }
 
-Quobrix::Quobrix(const Options &options)
+Quobrix::Quobrix(const Options &options, const std::string &exe)
 {
-    const std::string exe = QuobrixPath();
     if (exe.empty()) {
         failure_ = "QUOBRIX_PROGRAM names no program: run the driver through tools/e2e.sh";
         return;
@@ -237,9 +231,7 @@ std::string Quobrix::FocusName() const
 
 DWORD Quobrix::Selection(int id) const
 {
-    DWORD_PTR result = 0;
-    SendMessageTimeoutA(item(id), EM_GETSEL, 0, 0, SMTO_ABORTIFHUNG, kWaitMs, &result);
-    return static_cast<DWORD>(result);
+    return SelectionOf(item(id));
 }
 
 HWND Quobrix::OwnedPopup() const
@@ -335,8 +327,7 @@ bool Quobrix::ClickToFocus(int id, std::string *why)
     HWND control = item(id);
     if (Focus() == control)
         return true;
-    ClickCenter(control);
-    if (WaitFor([&] { return Focus() == control; }))
+    if (Click(control) && WaitFor([&] { return Focus() == control; }))
         return true;
     *why = "a click on " + ControlName(dialog_, control) +
            " did not focus it (focus: " + FocusName() + ")";
@@ -345,24 +336,13 @@ bool Quobrix::ClickToFocus(int id, std::string *why)
 
 bool Quobrix::EnterCharacters(int id, const std::wstring &typed, std::string *why)
 {
-    HWND field = item(id);
-    const std::string text = Ansi(typed);
     if (!ClickToFocus(id, why))
         return false;
-    if (!TextOf(field).empty()) {
-        // Select from the end to the start and delete: works whatever the
-        // text and wherever the caret is.
-        PressKey(VK_END);
-        PressCombo(VK_SHIFT, VK_HOME);
-        PressKey(VK_DELETE);
-    }
-    TypeCharacters(typed);
-    if (!WaitFor([&] { return TextOf(field) == text; })) {
-        *why = "typed " + Show(text) + " into field " + std::to_string(id) + ", it shows " +
-               Show(TextOf(field));
-        return false;
-    }
-    return true;
+    if (ReplaceText(item(id), typed))
+        return true;
+    *why = "typed " + Show(Ansi(typed)) + " into field " + std::to_string(id) + ", it shows " +
+           Show(Text(id));
+    return false;
 }
 
 bool Quobrix::EnterAll(const Texts &texts, std::string *why)
@@ -377,15 +357,17 @@ bool Quobrix::EnterAll(const Texts &texts, std::string *why)
 
 bool Quobrix::CalculateAndSettle(std::string *why)
 {
-    ClickCenter(item(IDC_CALCULATE));
-    if (!WaitFor([&] { return Focus() == item(IDC_CALCULATE) || OwnedPopup() != nullptr; })) {
-        *why = "a click on Calculate did not reach it (focus: " + FocusName() + ")";
+    auto box = [&] { return OwnedPopup() != nullptr; };
+    if (!Click(item(IDC_CALCULATE), kWaitMs, box)) {
+        *why = "a click on Calculate did not land on it (focus: " + FocusName() + ")";
         return false;
     }
-    if (OwnedPopup() != nullptr)
+    if (box())
         return true;
-    ClickCenter(item(IDC_A11));
-    if (!WaitFor([&] { return Focus() == item(IDC_A11) || OwnedPopup() != nullptr; })) {
+    // Input is handled in order: once a click into the first field has
+    // landed, the click on Calculate before it has been handled.
+    if (!Click(item(IDC_A11), kWaitMs, box) ||
+        !WaitFor([&] { return Focus() == item(IDC_A11) || box(); })) {
         DWORD_PTR ignored;
         const bool answers =
             SendMessageTimeoutA(dialog_, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &ignored) != 0;

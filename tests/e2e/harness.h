@@ -19,6 +19,9 @@
 //   after a posted close request is handled after that request too.
 // - Absolute mouse coordinates are normalised rounding up: Wine truncates
 //   them back to pixels, and rounding to nearest can land one pixel off.
+// - Under load Wine can drop a modifier or route a click to the control
+//   clicked before: each input step is seen to take effect before the next,
+//   and sent again when it did not (input.h).
 #ifndef QUOBRIX_E2E_HARNESS_H
 #define QUOBRIX_E2E_HARNESS_H
 
@@ -48,6 +51,8 @@ constexpr char kGoodLabel[] = "Result: -3";
 // The Quobrix.exe under test, as a Windows path: QUOBRIX_PROGRAM, which
 // tools/e2e.sh and tools/soak.sh set.
 std::string QuobrixPath();
+// A program built beside the driver, as a Windows path.
+std::string BesideTheDriver(const std::string &name);
 
 // Readable form of a text for failure messages: quoted, with bytes that are
 // not printable ASCII shown as \xNN, and long texts shortened.
@@ -64,9 +69,6 @@ std::string Held(const std::string &text);
 // The visible top-level windows of a process, in z order.
 std::vector<HWND> VisibleWindowsOf(DWORD pid);
 
-// Window text through WM_GETTEXT, which reads the live text of a control in
-// another process (GetWindowText would not).
-std::string TextOf(HWND window);
 std::string ClassOf(HWND window);
 
 class Quobrix
@@ -79,7 +81,9 @@ class Quobrix
     };
 
     Quobrix() : Quobrix(Options{}) {}
-    explicit Quobrix(const Options &options);
+    // program: started in Quobrix.exe's place (a stand-in of the
+    // harness's own tests).
+    explicit Quobrix(const Options &options, const std::string &program = QuobrixPath());
     ~Quobrix();
     Quobrix(const Quobrix &) = delete;
     Quobrix &operator=(const Quobrix &) = delete;

@@ -24,21 +24,31 @@ TEST(Keys, TabEnterEscapeAltF4AndCloseRequestsChangeNothing)
 
     struct Case {
         const char *name;
-        std::function<void()> act;
+        std::function<bool()> act;  // false when the input did not take
+    };
+    auto key = [](WORD vk) {
+        return [vk] {
+            e2e::PressKey(vk);
+            return true;
+        };
+    };
+    auto post = [&](UINT message, WPARAM wParam) {
+        return
+            [&app, message, wParam] { return PostMessageA(app.dialog(), message, wParam, 0) != 0; };
     };
     const Case cases[] = {
-        {"Tab", [] { e2e::PressKey(VK_TAB); }},
-        {"Shift+Tab", [] { e2e::PressCombo(VK_SHIFT, VK_TAB); }},
-        {"Enter", [] { e2e::PressKey(VK_RETURN); }},
-        {"Escape", [] { e2e::PressKey(VK_ESCAPE); }},
-        {"Alt+F4", [] { e2e::PressCombo(VK_MENU, VK_F4); }},
-        {"WM_CLOSE", [&] { PostMessageA(app.dialog(), WM_CLOSE, 0, 0); }},
-        {"WM_SYSCOMMAND SC_CLOSE", [&] { PostMessageA(app.dialog(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
-        {"Down arrow", [] { e2e::PressKey(VK_DOWN); }},
+        {"Tab", key(VK_TAB)},
+        {"Shift+Tab", [] { return e2e::PressCombo(VK_SHIFT, VK_TAB); }},
+        {"Enter", key(VK_RETURN)},
+        {"Escape", key(VK_ESCAPE)},
+        {"Alt+F4", [] { return e2e::PressCombo(VK_MENU, VK_F4); }},
+        {"WM_CLOSE", post(WM_CLOSE, 0)},
+        {"WM_SYSCOMMAND SC_CLOSE", post(WM_SYSCOMMAND, SC_CLOSE)},
+        {"Down arrow", key(VK_DOWN)},
     };
     std::string field = "5";
     for (const Case &c : cases) {
-        c.act();
+        ASSERT_TRUE(c.act()) << c.name << ": the modifier was let go before the key each time";
         // The marker is handled after the key or request before it.
         e2e::TypeText("9");
         field += "9";
@@ -73,7 +83,7 @@ TEST(Exit, ClickEndsTheProcessWithCodeZero)
     ASSERT_TRUE(app.started()) << app.failure();
     std::string why;
     ASSERT_TRUE(app.EnterAndCalculate(e2e::kGood, &why)) << why;
-    e2e::ClickCenter(app.item(IDOK));
+    ASSERT_TRUE(e2e::Click(app.item(IDOK))) << "a click on Exit did not land on it";
     const DWORD code = app.WaitExit();
     ASSERT_NE(code, static_cast<DWORD>(STILL_ACTIVE))
         << "still running " << e2e::kWaitMs << " ms after a click on Exit";

@@ -214,8 +214,8 @@ TEST(Outside, HugeTextsFromAnotherProgramLeaveTheDialogAnswering)
                             reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG, e2e::kWaitMs,
                             &ignored);
 
-        e2e::ClickCenter(app.item(c.click));
-        EXPECT_TRUE(e2e::WaitFor([&] { return app.Focus() == app.item(c.click); }, kAnswerMs))
+        EXPECT_TRUE(e2e::Click(app.item(c.click), kAnswerMs) &&
+                    e2e::WaitFor([&] { return app.Focus() == app.item(c.click); }, kAnswerMs))
             << "a click into field " << c.click << " took effect later than " << kAnswerMs
             << " ms; focus " << app.FocusName();
         const DWORD asked = GetTickCount();

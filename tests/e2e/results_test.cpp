@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -111,18 +110,10 @@ TEST(Cap, TypedAndPastedTextStopsAt259Characters)
     }
 
     const std::string long_text = std::string(200, '1') + std::string(100, '2');
-    ASSERT_TRUE(OpenClipboard(nullptr)) << "cannot open the clipboard, error " << GetLastError();
-    EmptyClipboard();
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, long_text.size() + 1);
-    std::memcpy(GlobalLock(memory), long_text.c_str(), long_text.size() + 1);
-    GlobalUnlock(memory);
-    SetClipboardData(CF_TEXT, memory);
-    CloseClipboard();
-
     ASSERT_TRUE(app.ClickToFocus(IDC_A22, &why)) << why;
-    e2e::PressCombo(VK_CONTROL, 'V');
-    ASSERT_TRUE(e2e::WaitFor([&] { return !app.Text(IDC_A22).empty(); }))
-        << "Ctrl+V pasted nothing into field " << IDC_A22;
+    ASSERT_TRUE(e2e::Paste(app.item(IDC_A22), long_text))
+        << "Ctrl+V pasted nothing of the clipboard into field " << IDC_A22 << ", it shows "
+        << Show(app.Text(IDC_A22));
     e2e::PressKey(VK_HOME);
     ASSERT_TRUE(e2e::WaitFor([&] { return app.Selection(IDC_A22) == 0; }));
     EXPECT_EQ(app.Text(IDC_A22), long_text.substr(0, 259))

@@ -194,8 +194,8 @@ bool DismissWarning(const Quobrix &app, const Warning &warning, const MessageBox
         }
         if (warning.how == Dismiss::Enter)
             PressKey(VK_RETURN);
-        else
-            ClickCenter(view.ok);
+        else if (!Click(view.ok, kWaitMs, [&] { return !IsWindow(view.box); }))
+            failures->push_back(where + ": a click on OK did not land on it");
     }
     if (!WaitFor([&] { return !IsWindow(view.box); })) {
         failures->push_back(where + ": the warning box stayed open after " + method);
