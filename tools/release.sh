@@ -77,7 +77,7 @@ if [ -n "$key" ]; then
     command -v gpg >/dev/null || fail "no gpg to sign with (Debian package gnupg)"
 fi
 echo "release: cleared from the environment: $QUOBRIX_RELEASE_ENVIRONMENT"
-version="$(sed -n 's/^project(Quobrix VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)"
+version="$(project_version)"
 [ -n "$version" ] || fail "no version in the project() line of CMakeLists.txt"
 name="quobrix-$version"
 scratch
@@ -118,17 +118,20 @@ mkdir "$dist"
 strace -f -qq -e trace=execve,open,openat -e status=successful -o "$work/trace" \
     tools/release-build.sh "$src" "$dist" "$version" "$commit" "$certificate" "${private_key:-}" \
     "$signatures"
-products=("$name.tar.gz" "$name-win32.zip" "quobrix-cli_${version}_$(dpkg --print-architecture).deb")
 if [ -n "$certificate$signatures" ]; then
-    products+=(Quobrix.exe.sig quobrix-cli.exe.sig)
+    mapfile -t products < <(release_products "$version" signed)
     # In RFC 2253's form, which every openssl prints alike.
     code="both executables code-signed by $(openssl pkcs7 -in "$dist/Quobrix.exe.sig" \
         -print_certs | openssl x509 -noout -subject -nameopt RFC2253 | sed 's/^subject=//')"
 else
+    mapfile -t products < <(release_products "$version")
     code="the executables are not code-signed (--code-sign CERT PRIVATE-KEY signs them)"
 fi
 (cd "$dist" && sha256sum "${products[@]}" >SHA256SUMS)
 tools/buildinfo.sh "$src" "$work/trace" "$dist" "${products[@]}" >"$dist/$name.buildinfo"
+# The buildinfo last: it holds the others' checksums, and SHA256SUMS covers
+# it too, so that its packages and environment are the publisher's.
+(cd "$dist" && sha256sum "$name.buildinfo" >>SHA256SUMS)
 
 if [ -n "$key" ]; then
     gpg --batch --yes --local-user "$key" --armor --detach-sign \
