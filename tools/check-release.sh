@@ -55,7 +55,7 @@ signer="release-check@quobrix.invalid"
 for who in "Quobrix release check" "Someone else"; do
     gpg --batch --quiet --passphrase '' --quick-gen-key "$who <$signer>" ed25519 sign never 2>/dev/null
 done
-fingerprints="$(gpg --batch --list-keys --with-colons "$signer" | awk -F: '$1 == "fpr" { print $10 }')"
+fingerprints="$(gpg --batch --list-keys --with-colons "$signer" 2>/dev/null | awk -F: '$1 == "fpr" { print $10 }')"
 publisher="$(sed -n 1p <<<"$fingerprints")"
 impostor="$(sed -n 2p <<<"$fingerprints")"
 # The throwaway code-signing certificate, self-signed.

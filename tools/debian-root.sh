@@ -61,7 +61,7 @@ tools/deps.sh root
 # The first Debian archive and security archive of this machine's package
 # sources, in either format of sources file.
 uris="$(cat /etc/apt/sources.list.d/*.sources /etc/apt/sources.list 2>/dev/null |
-    sed -n 's/^URIs: *//p; s/^deb \+\(\[[^]]*\] \+\)\?\([^ ]*\) .*/\2/p' | tr ' ' '\n')"
+    sed -n 's/^URIs: *//p; s/^deb \+\(\[[^]]*\] \+\)\?\([^ ]*\) .*/\2/p' | tr ' ' '\n' || true)"
 archive="$(grep -m1 '/debian/\?$' <<<"$uris" || true)"
 [ -n "$archive" ] || fail "this machine's package sources name no Debian archive"
 security="$(grep -m1 '/debian-security/\?$' <<<"$uris" || echo "${archive%/debian*}/debian-security")"
@@ -71,9 +71,11 @@ base="$cache/$release.tar"
 debs="$cache/$release-archives"
 lists="$cache/$release-lists"
 mkdir -p "$debs/partial" "$lists/partial"
-# Everything of the cache is shared by the runs on this machine: each holds
-# this lock while it makes the minimal system or runs apt-get on the
-# downloaded packages and lists, whose own locks apt-get does not wait for.
+# The cache is shared by the runs on this machine, but apt-get in a root
+# never uses it, as apt-get does not wait for the locks of its folders: a
+# run holds this lock while it makes the minimal system, while it copies
+# the cache's packages and lists into its root, and while it adds what its
+# root downloaded to the cache.
 lock="$cache/lock"
 touch "$lock"
 
@@ -162,16 +164,25 @@ unshare --mount --pid --fork --kill-child --propagation "$propagation" bash -euo
     mount -t tmpfs tmpfs "$root/dev/shm"
     mount --bind "$src" "$root/src"
     if [ -n "$make" ]; then mount -o remount,bind,ro "$root/src"; fi
-    mount --bind "$debs" "$root/var/cache/apt/archives"
-    mount --bind "$lists" "$root/var/lib/apt/lists"
     in_root() {
         chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
             TERM="${TERM:-dumb}" LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive ${CI:+CI=$CI} "$@"
     }
-    exec 9>"$lock"
-    flock 9
+    # The packages as hard links where the root is on the cache'\''s file
+    # system; the package names carry their versions, so a file of either
+    # is never rewritten.
+    archives="$root/var/cache/apt/archives"
+    exchange() {
+        exec 9>"$lock"
+        flock 9
+        find "$1" -maxdepth 1 -name "*.deb" -exec cp -n -l -t "$2" {} + 2>/dev/null ||
+            find "$1" -maxdepth 1 -name "*.deb" -exec cp -n -t "$2" {} +
+        cp -a -u "$3/." "$4/"
+        exec 9>&-
+    }
+    exchange "$debs" "$archives" "$lists" "$root/var/lib/apt/lists"
     in_root sh -eu /root/setup.sh "$groups"
-    exec 9>&-
+    exchange "$archives" "$debs" "$root/var/lib/apt/lists" "$lists"
     [ -n "$make" ] || in_root sh -c "cd /src && exec \"\$@\"" sh "$@"
 ' debian-root "$root" "$src" "$debs" "$lists" "$groups" "$versions" "$lock" "$make" "$@" &
 # In the background, so that a signal to this script is acted on at once.

@@ -41,12 +41,54 @@ if [ -z "${QUOBRIX_RELEASE_ENVIRONMENT:-}" ]; then
         PATH=/usr/sbin:/usr/bin:/sbin:/bin bash "$0" "$@"
 fi
 source "$(dirname "$0")/lib/build.sh"
+source tools/lib/trace.sh
 # Whatever the maker's umask, the files of dist/ and of the build are
 # readable by all and writable by their owner only; and the build runs only
 # programs of Debian packages, which the buildinfo can name, none from
 # /usr/local or a home folder.
 umask 022
 export PATH=/usr/sbin:/usr/bin:/sbin:/bin
+
+# The build information, as dpkg-genbuildinfo writes it (deb-buildinfo(5)):
+# the checksums of every PRODUCT in dist/, and as Installed-Build-Depends
+# every package that owns a program or file the build opened (TRACE, from
+# strace), every package that tools/deps.sh release names, the essential
+# ones and build-essential, with all their dependencies of this
+# architecture; so that a system with just those packages makes the release
+# again, offline. Instances of other architectures (libc6:i386 beside libc6
+# where i386 is enabled for Wine) are installed, but not what the build
+# used: they are left out. The umask, which is no variable, ends the
+# Environment field.
+#   buildinfo TRACE PRODUCT...
+buildinfo() {
+    local trace="$1" packages
+    shift
+    packages="$({
+        traced_files "$trace" "$(dirname "$src")" | owning_packages
+        tools/deps.sh --list release
+    } | LC_ALL=C sort -u | paste -sd, | sed 's/,/, /g')"
+    [ -n "$packages" ] || fail "the trace $trace names no file of a package"
+    mkdir "$work/buildinfo"
+    printf 'Source: quobrix\nBuild-Depends: %s\n\nPackage: quobrix-cli\nArchitecture: any\n' \
+        "$packages" >"$work/buildinfo/control"
+    printf '%s misc optional\n' "$@" >"$work/buildinfo/files"
+    # Run where the files list is, which dpkg-genbuildinfo would otherwise
+    # lock in the source tree.
+    (cd "$work/buildinfo" && dpkg-genbuildinfo --build=any -c"$work/buildinfo/control" \
+        -l"$src/debian/changelog" -f"$work/buildinfo/files" -u"$dist" -O) |
+        awk -v native="$(dpkg --print-architecture)" '
+            /^Installed-Build-Depends:/ { field = 1; print; next }
+            field && /^ / {
+                if ($1 ~ /:/ && $1 !~ (":" native "$")) next
+                sub(/,$/, "")
+                if (entry != "") print entry ","
+                entry = $0
+                next
+            }
+            field { print entry; field = 0 }
+            { print }'
+    echo " umask=\"$(umask)\""
+}
 
 key=""
 certificate=""
@@ -128,7 +170,7 @@ else
     code="the executables are not code-signed (--code-sign CERT PRIVATE-KEY signs them)"
 fi
 (cd "$dist" && sha256sum "${products[@]}" >SHA256SUMS)
-tools/buildinfo.sh "$src" "$work/trace" "$dist" "${products[@]}" >"$dist/$name.buildinfo"
+buildinfo "$work/trace" "${products[@]}" >"$dist/$name.buildinfo"
 # The buildinfo last: it holds the others' checksums, and SHA256SUMS covers
 # it too, so that its packages and environment are the publisher's.
 (cd "$dist" && sha256sum "$name.buildinfo" >>SHA256SUMS)

@@ -10,16 +10,16 @@ checks_run=0
 checks_failed=()
 
 check() {
-    local name="$1" body output status=0
+    local check_name="$1" body output status=0
     body="$(cat)"
     checks_run=$((checks_run + 1))
     output="$( (set -euo pipefail && eval "$body") 2>&1)" || status=$?
     if [ "$status" -eq 0 ]; then
-        echo "ok $checks_run - $name"
+        echo "ok $checks_run - $check_name"
     else
-        echo "not ok $checks_run - $name"
+        echo "not ok $checks_run - $check_name"
         if [ -n "$output" ]; then sed 's/^/#   /' <<<"$output"; fi
-        checks_failed+=("$name")
+        checks_failed+=("$check_name")
     fi
 }
 
