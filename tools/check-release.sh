@@ -134,8 +134,8 @@ check "the signed zip, its signatures removed, is the unsigned one" <<'END'
 unzip -q "$b/$name-win32.zip" -d "$work/signed-zip"
 for exe in Quobrix.exe quobrix-cli.exe; do
     ! cmp -s "$work/zip/$folder/$exe" "$work/signed-zip/$folder/$exe" || fail "the signed $exe is the unsigned one"
-    mv "$work/signed-zip/$folder/$exe" "$work/signed.exe"
-    osslsigncode remove-signature -in "$work/signed.exe" -out "$work/signed-zip/$folder/$exe" >/dev/null
+    mv "$work/signed-zip/$folder/$exe" "$work/$exe.signed"
+    osslsigncode remove-signature -in "$work/$exe.signed" -out "$work/signed-zip/$folder/$exe" >/dev/null
 done
 diff -r "$work/zip" "$work/signed-zip"
 END
@@ -330,9 +330,10 @@ END
 
 # The verifier. Each download is the signed release, changed as its case
 # says, its SHA256SUMS re-signed by the publisher where the case says so.
+#   download CASE [RELEASE]     a copy of RELEASE's files (the signed one's)
 download() {
     mkdir "$work/$1"
-    (cd "$b" && cp SHA256SUMS SHA256SUMS.asc "$name.buildinfo" "${signed_products[@]}" "$work/$1/")
+    (cd "${2:-$b}" && cp SHA256SUMS SHA256SUMS.asc "$name.buildinfo" "${signed_products[@]}" "$work/$1/")
 }
 resign() {
     (cd "$work/$1" && sha256sum $(cut -d' ' -f3 SHA256SUMS) >SHA256SUMS.new && mv SHA256SUMS.new SHA256SUMS)
@@ -435,34 +436,42 @@ reached() {
     [ "$(sha256sum tools/verify-release.sh)" = "$verifier_sum" ] || echo "tools/verify-release.sh"
     [ ! -s "$work/listener.log" ] || echo "the listener on 127.0.0.1"
 }
+#   payload RELEASE [OPTION...]   the payload in RELEASE's files, verified with OPTIONs
 payload() {
     rm -rf "$work/payload"
-    download payload
+    download payload "$1"
+    shift
     (cd "$work/payload-tree" && tar -czf "$work/payload/$name.tar.gz" "$name")
     resign payload
-    if tools/verify-release.sh --key "$publisher" "$@" "$work/payload" >"$work/payload.log" 2>&1; then
+    if $sudo env GNUPGHOME="$GNUPGHOME" tools/verify-release.sh --key "$publisher" "$@" "$work/payload" \
+        >"$work/payload.log" 2>&1; then
         fail "verify-release.sh accepted the payload's release"
     fi
     grep -q "payload ran as [1-9]" "$work/payload.log" || fail "the payload did not run, or ran as root: $(cat "$work/payload.log")"
+    # What it wrote within the sandbox (its /tmp, its HOME) goes with it.
     [ -z "$(reached)" ] || fail "the payload reached $(reached | paste -sd' '): $(cat "$work/payload.log")"
-    if grep "^payload [wc]" "$work/payload.log"; then fail "the payload got out of its sandbox"; fi
 }
 
 check "a payload in the tarball reaches nothing outside the sandbox (on this machine)" <<'END'
-payload
+payload "$b"
 END
 
-# The stale release, a byte of its package changed and a file added, both
-# in SHA256SUMS and signed: the rebuild on this machine, under tr_TR.UTF-8,
-# a umask of 002 and another time zone, must name both and find the other
-# files identical.
-check "the rebuild on this machine finds every file identical but a changed byte and an added file" <<'END'
+# The stale release, a byte of its package changed, a file added and the
+# executables' code signatures swapped (so that neither attaches, as when
+# a code-signed release is rebuilt with other packages), all in SHA256SUMS
+# and signed: the rebuild on this machine, under tr_TR.UTF-8, a umask of
+# 002 and another time zone, must name each and find the other files
+# identical.
+check "the rebuild on this machine names a changed byte, an added file and signatures of other bytes" <<'END'
 download differing
-offset=70001
+offset=30001
+[ "$(stat -c %s "$b/$deb")" -gt "$offset" ] || fail "$deb is shorter than $offset bytes"
 printf 'X' | dd of="$work/differing/$deb" bs=1 seek=$((offset - 1)) conv=notrunc status=none
 cmp -s "$work/differing/$deb" "$b/$deb" && fail "the byte at $offset was an X already"
 echo "added" >"$work/differing/added.txt"
 (cd "$work/differing" && sha256sum added.txt >>SHA256SUMS)
+cp "$b/quobrix-cli.exe.sig" "$work/differing/Quobrix.exe.sig"
+cp "$b/Quobrix.exe.sig" "$work/differing/quobrix-cli.exe.sig"
 resign differing
 if (umask 002 && LC_ALL=tr_TR.UTF-8 TZ=America/St_Johns tools/verify-release.sh --key "$publisher" \
     "$work/differing") >"$work/differing.log" 2>&1; then
@@ -472,18 +481,44 @@ grep -qx "  $deb: differs from byte $offset on .*" "$work/differing.log" ||
     fail "it did not name the byte $offset of $deb: $(cat "$work/differing.log")"
 grep -qx "  added.txt: not made by the rebuild" "$work/differing.log" ||
     fail "it did not name added.txt: $(cat "$work/differing.log")"
-for f in "$name.tar.gz" "$name-win32.zip" Quobrix.exe.sig quobrix-cli.exe.sig; do
+grep -q "^  $name-win32.zip: differs from byte [0-9]* on" "$work/differing.log" ||
+    fail "it did not find the zip different: $(cat "$work/differing.log")"
+for exe in Quobrix.exe quobrix-cli.exe; do
+    grep -q "$name-win32.zip/$folder/$exe differ" "$work/differing.log" ||
+        fail "it did not name $exe in the zip: $(cat "$work/differing.log")"
+done
+for f in "$name.tar.gz" Quobrix.exe.sig quobrix-cli.exe.sig; do
     grep -q "^  $f: identical" "$work/differing.log" || fail "it did not find $f identical: $(cat "$work/differing.log")"
 done
+END
+
+# An RFC 3161 timestamp, added after the release to an executable's
+# signature (by osslsigncode's own time-stamping authority here, a
+# throwaway one, where a publisher names a network one): the signature
+# with it, detached, attaches to the unsigned bytes to give the stamped
+# executable, and the stamped one, its signature removed, is the unsigned
+# one. So the rebuild of a release re-made with --signatures of the
+# stamped signatures is the release.
+check "a timestamp added to a code signature is a detached addition of its own" <<'END'
+mkdir "$work/stamp"
+cd "$work/stamp"
+openssl req -x509 -newkey rsa:2048 -nodes -keyout tsa.key -out tsa.pem -days 30 -subj "/CN=Quobrix test TSA" \
+    -addext "extendedKeyUsage=critical,timeStamping" 2>/dev/null
+osslsigncode add -TSA-certs tsa.pem -TSA-key tsa.key -TSA-time "$(dpkg-parsechangelog -l "$root/debian/changelog" -S Timestamp)" \
+    -in "$work/Quobrix.exe.signed" -out stamped.exe >/dev/null
+osslsigncode extract-signature -pem -in stamped.exe -out stamped.sig >/dev/null
+cat "$work/code.pem" tsa.pem >chain.pem
+osslsigncode attach-signature -sigin stamped.sig -CAfile chain.pem -TSA-CAfile tsa.pem \
+    -in "$work/zip/$folder/Quobrix.exe" -out attached.exe >/dev/null
+cmp attached.exe stamped.exe
+! cmp -s stamped.exe "$work/Quobrix.exe.signed" || fail "the timestamp changed nothing"
+osslsigncode remove-signature -in stamped.exe -out unsigned.exe >/dev/null
+cmp unsigned.exe "$work/zip/$folder/Quobrix.exe"
 END
 
 wait "$rooted_release" || fail "the release in a clean root failed: $(cat "$work/rooted.log")"
 gpg --batch --yes --local-user "$publisher" --armor --detach-sign --output "$rooted/dist/SHA256SUMS.asc" \
     "$rooted/dist/SHA256SUMS"
-
-check "a payload in the tarball reaches nothing outside the sandbox (in a clean root)" <<'END'
-payload --root
-END
 
 check "the release made in a clean root, rebuilt in another by verify-release.sh --root, is identical" <<'END'
 $sudo env GNUPGHOME="$GNUPGHOME" tools/verify-release.sh --key "$publisher" --root "$rooted/dist" \
@@ -493,6 +528,11 @@ grep -q "^verify-release: rebuilding in a clean root of Debian [0-9]" "$work/ver
 for f in $(cut -d' ' -f3 "$rooted/dist/SHA256SUMS" | grep -vx "$name.buildinfo"); do
     grep -q "^  $f: identical" "$work/verify-root.log" || fail "it did not find $f identical: $(cat "$work/verify-root.log")"
 done
+END
+
+# The rooted release's buildinfo: the same packages as the root above.
+check "a payload in the tarball reaches nothing outside the sandbox (in a clean root)" <<'END'
+payload "$rooted/dist" --root
 END
 
 # What differs between a release of this machine and one of a clean root

@@ -8,7 +8,7 @@
 # downloads nothing new. The root has its own mount and process namespaces:
 # its mounts and every process started in it end with the command, however
 # it ends.
-#   tools/debian-root.sh [--groups "GROUP..."] [--versions FILE] [--keep] RELEASE COMMAND...
+#   tools/debian-root.sh [--groups "GROUP..."] [--versions FILE] [--keep] [--bind-ro DIR] RELEASE COMMAND...
 #   tools/debian-root.sh [--groups "GROUP..."] [--versions FILE] --make DIR RELEASE
 #   RELEASE    a Debian release by its code name (bookworm, trixie) or
 #              number (12, 13)
@@ -17,8 +17,12 @@
 #              those versions after the groups, each that the archive has;
 #              the others are named and left as they are
 #   --keep     keep the root and print its path, to look into afterwards
+#   --bind-ro DIR  show the folder DIR (no blank in its path) to the root
+#              at the same path, read-only: keys for a release, say
 #   --make DIR make the root in DIR, an empty folder, and leave it there: no
-#              command runs, and the checkout is bound in read-only
+#              command runs, and the checkout is bound in read-only; with
+#              --versions, a root made the same way within the day is
+#              taken from the cache
 #   QUOBRIX_ROOT_CACHE   the cache (default: /var/cache/quobrix-roots)
 # The archive is the one this machine's own package sources name, with the
 # release's -updates and -security suites (the latter from the security
@@ -31,18 +35,19 @@
 set -euo pipefail
 source "$(dirname "$0")/lib/build.sh"
 
-groups=test versions="" keep=no make=""
+groups=test versions="" keep=no make="" bound=()
 while [ $# -gt 0 ]; do
     case "$1" in
     --groups) groups="$2" && shift 2 ;;
     --versions) versions="$(realpath -e "$2")" && shift 2 ;;
     --keep) keep=yes && shift ;;
     --make) make="$(realpath -e "$2")" && shift 2 ;;
+    --bind-ro) bound+=("$(realpath -e "$2")") && shift 2 ;;
     *) break ;;
     esac
 done
 if { [ -z "$make" ] && [ $# -lt 2 ]; } || { [ -n "$make" ] && [ $# -ne 1 ]; }; then
-    echo "usage: tools/debian-root.sh [--groups \"GROUP...\"] [--versions FILE] [--keep] RELEASE COMMAND..." >&2
+    echo "usage: tools/debian-root.sh [--groups \"GROUP...\"] [--versions FILE] [--keep] [--bind-ro DIR] RELEASE COMMAND..." >&2
     echo "       tools/debian-root.sh [--groups \"GROUP...\"] [--versions FILE] --make DIR RELEASE" >&2
     exit 2
 fi
@@ -96,6 +101,18 @@ exec 9>&-
 if [ -n "$make" ]; then
     [ -z "$(ls -A "$make")" ] || fail "--make needs an empty folder: $make"
     root="$make" keep=yes
+    # A root made for a versions file is kept in the cache for a day, one
+    # per release: the same packages at the same versions, made again from
+    # the same scripts, would be the same root.
+    if [ -n "$versions" ]; then
+        key="$( (echo "$release $groups" && cat "$versions" tools/deps.sh "$0") | sha256sum | cut -c1-16)"
+        made="$cache/$release-made-$key.tar"
+        if [ -n "$(find "$made" -mmin -1440 2>/dev/null)" ]; then
+            echo "debian-root: the root of these packages, made within the day, from the cache"
+            tar -C "$make" -xf "$made"
+            exit 0
+        fi
+    fi
 else
     root="$(mktemp -d "/var/tmp/quobrix-$release.XXXXXX")"
 fi
@@ -156,14 +173,19 @@ src="$(pwd)"
 propagation=private
 mountpoint -q / || propagation=unchanged
 unshare --mount --pid --fork --kill-child --propagation "$propagation" bash -euo pipefail -c '
-    root="$1" src="$2" debs="$3" lists="$4" groups="$5" versions="$6" lock="$7" make="$8"
-    shift 8
+    root="$1" src="$2" debs="$3" lists="$4" groups="$5" versions="$6" lock="$7" make="$8" bound="$9"
+    shift 9
     mount -t proc proc "$root/proc"
     mount --rbind /dev "$root/dev"
     mount -t sysfs sysfs "$root/sys"
     mount -t tmpfs tmpfs "$root/dev/shm"
     mount --bind "$src" "$root/src"
     if [ -n "$make" ]; then mount -o remount,bind,ro "$root/src"; fi
+    for dir in $bound; do
+        mkdir -p "$root$dir"
+        mount --bind "$dir" "$root$dir"
+        mount -o remount,bind,ro "$root$dir"
+    done
     in_root() {
         chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
             TERM="${TERM:-dumb}" LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive ${CI:+CI=$CI} "$@"
@@ -184,10 +206,18 @@ unshare --mount --pid --fork --kill-child --propagation "$propagation" bash -euo
     in_root sh -eu /root/setup.sh "$groups"
     exchange "$archives" "$debs" "$root/var/lib/apt/lists" "$lists"
     [ -n "$make" ] || in_root sh -c "cd /src && exec \"\$@\"" sh "$@"
-' debian-root "$root" "$src" "$debs" "$lists" "$groups" "$versions" "$lock" "$make" "$@" &
+' debian-root "$root" "$src" "$debs" "$lists" "$groups" "$versions" "$lock" "$make" "${bound[*]}" "$@" &
 # In the background, so that a signal to this script is acted on at once.
 inside=$!
 status=0
 wait "$inside" || status=$?
 inside=""
+if [ "$status" -eq 0 ] && [ -n "${made:-}" ]; then
+    tar -C "$root" --exclude=./var/cache/apt/archives --exclude=./var/lib/apt/lists -cf "$made.$$" .
+    (
+        flock 9
+        rm -f "$cache/$release"-made-*.tar
+        mv "$made.$$" "$made"
+    ) 9>"$lock"
+fi
 exit "$status"

@@ -182,6 +182,9 @@ if [ -n "$key" ]; then
 else
     signed="unsigned: SHA256SUMS has no signature (tools/release.sh --sign KEY makes one)"
 fi
+# dist/ is the tree's owner's, so that the publisher signs SHA256SUMS as
+# themselves after a release made as root in a clean root.
+if [ "$(id -u)" -eq 0 ] && [ "$(stat -c %u .)" -ne 0 ]; then chown -R "$(stat -c %u:%g .)" "$dist"; fi
 echo "release: $code"
 echo "release: in dist/, $signed:"
 (cd "$dist" && stat -c '  %n (%s bytes)' -- *)
