@@ -99,6 +99,13 @@ mapfile -t signed_products < <(release_products "$version" signed)
 deb="${products[2]}"
 folder="$name-win32"
 
+# Two files of two releases, byte for byte: a file is never compared with
+# itself, which would show nothing.
+same_bytes() {
+    [ "$(stat -L -c %d:%i "$1")" != "$(stat -L -c %d:%i "$2")" ] || fail "$1 is compared with itself"
+    cmp "$1" "$2"
+}
+
 check "the unsigned release: the products, SHA256SUMS of them and the buildinfo, no signature" <<'END'
 [ "$(cd "$a" && LC_ALL=C ls | paste -sd' ')" = "$(printf '%s\n' SHA256SUMS "${products[@]}" "$name.buildinfo" | LC_ALL=C sort | paste -sd' ')" ] ||
     fail "it holds $(cd "$a" && echo *)"
@@ -121,7 +128,7 @@ done
 END
 
 check "the tarball and the package are the same in both releases, whatever the locale, umask, time zone, flags and build/" <<'END'
-for f in "$name.tar.gz" "$deb"; do cmp "$a/$f" "$b/$f"; done
+for f in "$name.tar.gz" "$deb"; do same_bytes "$a/$f" "$b/$f"; done
 # The stale tree's programs have other bytes, so it could have leaked.
 unzip -q "$a/$name-win32.zip" -d "$work/zip"
 for exe in Quobrix.exe quobrix-cli.exe; do
@@ -137,6 +144,7 @@ for exe in Quobrix.exe quobrix-cli.exe; do
     mv "$work/signed-zip/$folder/$exe" "$work/$exe.signed"
     osslsigncode remove-signature -in "$work/$exe.signed" -out "$work/signed-zip/$folder/$exe" >/dev/null
 done
+for f in "$work/zip/$folder/"*; do same_bytes "$f" "$work/signed-zip/$folder/$(basename "$f")"; done
 diff -r "$work/zip" "$work/signed-zip"
 END
 
@@ -292,7 +300,7 @@ undeclared="$(traced_files "$work/package.trace" "$work/package" |
     grep -E '^/usr/include/|/lib[^/]*\.(a|so)$' | owning_packages | grep -vxF "$declared" || true)"
 [ -z "$undeclared" ] ||
     fail "debian/control's Build-Depends lack $(paste -sd " " <<<"$undeclared"), whose headers or libraries the package's build read"
-cmp "$work/package/$deb" "$a/$deb" || fail "dpkg-buildpackage in the unpacked tarball gives another $deb than the release"
+same_bytes "$work/package/$deb" "$a/$deb" || fail "dpkg-buildpackage in the unpacked tarball gives another $deb than the release"
 END
 
 # debian/copyright names the source package of every file that the
