@@ -166,8 +166,10 @@ unpack() {
 # The offset of the first byte at which two files differ, counted from 1;
 # one past the shorter when it is the other's beginning.
 first_difference() {
-    cmp -l "$1" "$2" 2>/dev/null | awk 'NR == 1 { print $1; found = 1; exit } END { if (!found) exit 1 }' ||
-        echo $(($(stat -c %s "$1") < $(stat -c %s "$2") ? $(stat -c %s "$1") + 1 : $(stat -c %s "$2") + 1))
+    local at sizes
+    at="$( (cmp -l "$1" "$2" 2>/dev/null || true) | head -1 | awk '{ print $1 }')"
+    sizes="$(stat -c %s "$1" "$2" | sort -n | head -1)"
+    echo "${at:-$((sizes + 1))}"
 }
 
 # The buildinfo differs from build to build (its date, the kernel): it is
@@ -186,7 +188,7 @@ for f in $(grep -vxF "$name.buildinfo" <<<"$listed"); do
         if ! unpack "$dir/$f" "$work/released/$f" >/dev/null 2>&1; then
             echo "    the released $f does not unpack"
         elif unpack "$rebuilt" "$work/rebuilt/$f"; then
-            diff -rq "$work/released/$f" "$work/rebuilt/$f" | sed "s#$work/##g; s/^/    /" || true
+            LC_ALL=C diff -rq "$work/released/$f" "$work/rebuilt/$f" | sed "s#$work/##g; s/^/    /" || true
         fi
         status=1
     fi
