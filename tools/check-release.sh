@@ -99,6 +99,10 @@ mapfile -t signed_products < <(release_products "$version" signed)
 deb="${products[2]}"
 folder="$name-win32"
 
+# Both zips unpacked, for the checks of their files.
+unzip -q "$a/$name-win32.zip" -d "$work/zip"
+unzip -q "$b/$name-win32.zip" -d "$work/signed-zip"
+
 # Two files of two releases, byte for byte: a file is never compared with
 # itself, which would show nothing.
 same_bytes() {
@@ -130,7 +134,6 @@ END
 check "the tarball and the package are the same in both releases, whatever the locale, umask, time zone, flags and build/" <<'END'
 for f in "$name.tar.gz" "$deb"; do same_bytes "$a/$f" "$b/$f"; done
 # The stale tree's programs have other bytes, so it could have leaked.
-unzip -q "$a/$name-win32.zip" -d "$work/zip"
 for exe in Quobrix.exe quobrix-cli.exe; do
     ! cmp -s "$stale/build/win32/$exe" "$work/zip/$folder/$exe" ||
         fail "$exe built with '$stale_flags' is the released one: the check shows nothing"
@@ -138,7 +141,6 @@ done
 END
 
 check "the signed zip, its signatures removed, is the unsigned one" <<'END'
-unzip -q "$b/$name-win32.zip" -d "$work/signed-zip"
 for exe in Quobrix.exe quobrix-cli.exe; do
     ! cmp -s "$work/zip/$folder/$exe" "$work/signed-zip/$folder/$exe" || fail "the signed $exe is the unsigned one"
     mv "$work/signed-zip/$folder/$exe" "$work/$exe.signed"
