@@ -87,6 +87,8 @@ if [ "$in_root" = yes ]; then
     sed -n '/^Installed-Build-Depends:/,/^[A-Z]/s/^ \([^ :]*\)\(:[a-z0-9]*\)\? (= \([^)]*\)).*/\1=\3/p' \
         "$buildinfo" >"$work/versions"
     system="$(mktemp -d /var/tmp/quobrix-verify.XXXXXX)"
+    # The sandbox runs as nobody, who must reach the root's files.
+    chmod 755 "$system"
     trap 'rm -rf --one-file-system "$work" "$system"' EXIT
     echo "verify-release: rebuilding in a clean root of Debian $debian"
     tools/debian-root.sh --groups release --versions "$work/versions" --make "$system" "$debian"
