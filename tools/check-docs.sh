@@ -5,9 +5,9 @@
 # git log and the changelog, not to the docs).
 #   tools/check-docs.sh
 set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/lib/build.sh"
 
-version="$(sed -n 's/^project(Quobrix VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)"
+version="$(project_version)"
 [ -n "$version" ] || {
     echo "check-docs: no version in CMakeLists.txt's project()" >&2
     exit 1

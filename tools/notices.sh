@@ -3,7 +3,9 @@
 # from what their builds really used: the objects and archive members that
 # the linker's map of each program names (the C runtime, the compiler's
 # runtime libraries) and the headers that the tree's objects were compiled
-# from (such as fast_float's), as Ninja recorded them. Each such file of a
+# from (such as fast_float's), as Ninja recorded them, and the files
+# outside the tree that its custom commands read (unicode-data's
+# UnicodeData.txt, compiled into a table). Each such file of a
 # Debian package brings that package's copyright file, once per source
 # package. Files of the checkout itself bring nothing: LICENSE is ours.
 #   tools/notices.sh --packages TREE PROGRAM...   the packages, one a line
@@ -30,6 +32,9 @@ packages="$({
         # shellcheck disable=SC2046 # one object a word
         ninja -C "$tree" -t deps $(ninja -C "$tree" -t inputs "$program" | grep '\.o\(bj\)\?$') |
             sed -n 's/^    \(\/.*\)/\1/p'
+        # The data that custom commands made code of, such as
+        # unicode-data's names of characters: inputs outside the tree.
+        ninja -C "$tree" -t inputs "$program" | grep '^/'
     done | LC_ALL=C sort -u | while IFS= read -r path; do realpath -e "$path"; done |
         grep -v "^$checkout/" || true
 } | owning_packages)"

@@ -47,9 +47,13 @@ code_sign() {
             -time "$SOURCE_DATE_EPOCH" -in "$1" -out "$2"
     elif [ -n "$signatures" ]; then
         openssl pkcs7 -in "$signatures/$name.sig" -print_certs -out "../$name.chain"
-        quietly osslsigncode attach-signature -sigin "$signatures/$name.sig" \
-            -CAfile "../$name.chain" -in "$1" -out "$2" ||
-            fail "the signature $name.sig is not one of the rebuilt $name"
+        # A signature of other bytes does not attach: the rebuilt program
+        # stays unsigned, so that the comparison shows where it differs.
+        if ! quietly osslsigncode attach-signature -sigin "$signatures/$name.sig" \
+            -CAfile "../$name.chain" -in "$1" -out "$2" 2>/dev/null; then
+            echo "release: the signature $name.sig is not one of the rebuilt $name, which stays unsigned"
+            cp "$1" "$2"
+        fi
         cp "$signatures/$name.sig" "$dist/"
         return
     else

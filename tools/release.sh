@@ -41,12 +41,54 @@ if [ -z "${QUOBRIX_RELEASE_ENVIRONMENT:-}" ]; then
         PATH=/usr/sbin:/usr/bin:/sbin:/bin bash "$0" "$@"
 fi
 source "$(dirname "$0")/lib/build.sh"
+source tools/lib/trace.sh
 # Whatever the maker's umask, the files of dist/ and of the build are
 # readable by all and writable by their owner only; and the build runs only
 # programs of Debian packages, which the buildinfo can name, none from
 # /usr/local or a home folder.
 umask 022
 export PATH=/usr/sbin:/usr/bin:/sbin:/bin
+
+# The build information, as dpkg-genbuildinfo writes it (deb-buildinfo(5)):
+# the checksums of every PRODUCT in dist/, and as Installed-Build-Depends
+# every package that owns a program or file the build opened (TRACE, from
+# strace), every package that tools/deps.sh release names, the essential
+# ones and build-essential, with all their dependencies of this
+# architecture; so that a system with just those packages makes the release
+# again, offline. Instances of other architectures (libc6:i386 beside libc6
+# where i386 is enabled for Wine) are installed, but not what the build
+# used: they are left out. The umask, which is no variable, ends the
+# Environment field.
+#   buildinfo TRACE PRODUCT...
+buildinfo() {
+    local trace="$1" packages
+    shift
+    packages="$({
+        traced_files "$trace" "$(dirname "$src")" | owning_packages
+        tools/deps.sh --list release
+    } | LC_ALL=C sort -u | paste -sd, | sed 's/,/, /g')"
+    [ -n "$packages" ] || fail "the trace $trace names no file of a package"
+    mkdir "$work/buildinfo"
+    printf 'Source: quobrix\nBuild-Depends: %s\n\nPackage: quobrix-cli\nArchitecture: any\n' \
+        "$packages" >"$work/buildinfo/control"
+    printf '%s misc optional\n' "$@" >"$work/buildinfo/files"
+    # Run where the files list is, which dpkg-genbuildinfo would otherwise
+    # lock in the source tree.
+    (cd "$work/buildinfo" && dpkg-genbuildinfo --build=any -c"$work/buildinfo/control" \
+        -l"$src/debian/changelog" -f"$work/buildinfo/files" -u"$dist" -O) |
+        awk -v native="$(dpkg --print-architecture)" '
+            /^Installed-Build-Depends:/ { field = 1; print; next }
+            field && /^ / {
+                if ($1 ~ /:/ && $1 !~ (":" native "$")) next
+                sub(/,$/, "")
+                if (entry != "") print entry ","
+                entry = $0
+                next
+            }
+            field { print entry; field = 0 }
+            { print }'
+    echo " umask=\"$(umask)\""
+}
 
 key=""
 certificate=""
@@ -77,7 +119,7 @@ if [ -n "$key" ]; then
     command -v gpg >/dev/null || fail "no gpg to sign with (Debian package gnupg)"
 fi
 echo "release: cleared from the environment: $QUOBRIX_RELEASE_ENVIRONMENT"
-version="$(sed -n 's/^project(Quobrix VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)"
+version="$(project_version)"
 [ -n "$version" ] || fail "no version in the project() line of CMakeLists.txt"
 name="quobrix-$version"
 scratch
@@ -118,17 +160,20 @@ mkdir "$dist"
 strace -f -qq -e trace=execve,open,openat -e status=successful -o "$work/trace" \
     tools/release-build.sh "$src" "$dist" "$version" "$commit" "$certificate" "${private_key:-}" \
     "$signatures"
-products=("$name.tar.gz" "$name-win32.zip" "quobrix-cli_${version}_$(dpkg --print-architecture).deb")
 if [ -n "$certificate$signatures" ]; then
-    products+=(Quobrix.exe.sig quobrix-cli.exe.sig)
+    mapfile -t products < <(release_products "$version" signed)
     # In RFC 2253's form, which every openssl prints alike.
     code="both executables code-signed by $(openssl pkcs7 -in "$dist/Quobrix.exe.sig" \
         -print_certs | openssl x509 -noout -subject -nameopt RFC2253 | sed 's/^subject=//')"
 else
+    mapfile -t products < <(release_products "$version")
     code="the executables are not code-signed (--code-sign CERT PRIVATE-KEY signs them)"
 fi
 (cd "$dist" && sha256sum "${products[@]}" >SHA256SUMS)
-tools/buildinfo.sh "$src" "$work/trace" "$dist" "${products[@]}" >"$dist/$name.buildinfo"
+buildinfo "$work/trace" "${products[@]}" >"$dist/$name.buildinfo"
+# The buildinfo last: it holds the others' checksums, and SHA256SUMS covers
+# it too, so that its packages and environment are the publisher's.
+(cd "$dist" && sha256sum "$name.buildinfo" >>SHA256SUMS)
 
 if [ -n "$key" ]; then
     gpg --batch --yes --local-user "$key" --armor --detach-sign \
@@ -137,6 +182,9 @@ if [ -n "$key" ]; then
 else
     signed="unsigned: SHA256SUMS has no signature (tools/release.sh --sign KEY makes one)"
 fi
+# dist/ is the tree's owner's, so that the publisher signs SHA256SUMS as
+# themselves after a release made as root in a clean root.
+if [ "$(id -u)" -eq 0 ] && [ "$(stat -c %u .)" -ne 0 ]; then chown -R "$(stat -c %u:%g .)" "$dist"; fi
 echo "release: $code"
 echo "release: in dist/, $signed:"
 (cd "$dist" && stat -c '  %n (%s bytes)' -- *)

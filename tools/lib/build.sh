@@ -7,6 +7,8 @@
 #                                        install what the package groups of
 #                                        tools/deps.sh need, configure and
 #                                        build the preset's tree
+#   project_version                      the version of CMakeLists.txt
+#   release_products VERSION [signed]    the names of a release's files
 #   scratch                              a folder of the script's own in
 #                                        $work, removed when it exits
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
@@ -46,4 +48,20 @@ build_tree() {
 scratch() {
     work="$(mktemp -d)"
     trap 'rm -rf "$work"' EXIT
+}
+
+# The project's version, as the project() line of CMakeLists.txt types it.
+project_version() {
+    sed -n 's/^project(Quobrix VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt
+}
+
+# The files a release of VERSION is made of, one a line: the source
+# tarball, the zip and the Debian package of this architecture; with
+# "signed", the executables' detached code signatures after them.
+#   release_products VERSION [signed]
+release_products() {
+    echo "quobrix-$1.tar.gz"
+    echo "quobrix-$1-win32.zip"
+    echo "quobrix-cli_${1}_$(dpkg --print-architecture).deb"
+    if [ "${2:-}" = signed ]; then printf '%s\n' Quobrix.exe.sig quobrix-cli.exe.sig; fi
 }
