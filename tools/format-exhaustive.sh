@@ -32,10 +32,11 @@ program_identity() {
     objects="$(ldd "$program" | sed -n 's/.*=> \(\/[^ ]*\) (.*/\1/p; s/^[[:space:]]*\(\/[^ ]*\) (.*/\1/p' |
         xargs realpath | LC_ALL=C sort -u)"
     # dpkg names a file by the path its package ships, /lib or /usr/lib.
-    packages="$(for o in $objects; do
-        dpkg-query -S "$o" 2>/dev/null || dpkg-query -S "${o#/usr}" 2>/dev/null || true
-    done |
-        sed 's/: .*//; s/, /\n/g' | LC_ALL=C sort -u | xargs dpkg-query -W -f '${Package} ${Version}, ')"
+    packages="$(
+        for o in $objects; do
+            dpkg-query -S "$o" 2>/dev/null || dpkg-query -S "${o#/usr}" 2>/dev/null || true
+        done | sed 's/: .*//; s/, /\n/g' | LC_ALL=C sort -u | xargs dpkg-query -W -f '${Package} ${Version}, '
+    )"
     printf '%s; %s, glibc %s; %s\n' \
         "$( (sha256sum <"$program" && for o in $objects; do sha256sum <"$o"; done) | sha256sum | cut -c1-64)" \
         "$("$program" --toolchain)" "$(getconf GNU_LIBC_VERSION | cut -d' ' -f2)" "${packages%, }"
