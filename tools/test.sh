@@ -11,7 +11,6 @@ tools/deps.sh test
 
 cmake --preset release >/dev/null
 echo "== release check: beside the trees, its output at the end (build/release/release.log)"
-release_start=$SECONDS
 setsid ctest --preset release >build/release/release.log 2>&1 &
 release=$!
 # However this script ends, the release check ends with it.
@@ -32,7 +31,7 @@ status=0
 wait "$release" || status=$?
 trap - EXIT
 cat build/release/release.log
-echo "== release check: $((SECONDS - release_start)) s since it started"
+echo "== release check: done, its time above"
 [ "$status" -eq 0 ] || exit "$status"
 ctest --preset disk
 
