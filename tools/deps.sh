@@ -13,20 +13,31 @@
 #   tools/deps.sh extra      reference arithmetic, fuzzing, benchmarks and the peers of quobrix-cli
 #   tools/deps.sh cross      Debian's cross compilers and qemu-user: quobrix-cli built and run
 #                            for every architecture that Debian builds
+#   tools/deps.sh root       what tools/debian-root.sh makes a clean root with (the release
+#                            check's)
 #   tools/deps.sh test       every group above: what the test command needs, installed at its
 #                            start in one step
-#   tools/deps.sh root       what tools/debian-root.sh makes a clean root with
 #   tools/deps.sh --check GROUP...
 #                            installs nothing: names what is missing and exits 1
 #   tools/deps.sh --list GROUP...
 #                            prints the groups' packages, one a line
+#   tools/deps.sh --locales GROUP...
+#                            prints the locales they generate, one a line
+#   tools/deps.sh --groups   prints the names of the groups but test, one a line
 set -euo pipefail
+
+# Every group but test, which is all of them; a group is known only here.
+known=(host win32 release release-check extra cross root)
 
 mode=install
 case "${1:-}" in
---check | --list)
+--check | --list | --locales)
     mode="${1#--}"
     shift
+    ;;
+--groups)
+    printf '%s\n' "${known[@]}"
+    exit 0
     ;;
 esac
 packages=()
@@ -35,9 +46,12 @@ i386=no
 groups=()
 for group in "$@"; do
     if [ "$group" = test ]; then
-        groups+=(host win32 release release-check extra cross)
-    else
+        groups+=("${known[@]}")
+    elif printf '%s\n' "${known[@]}" | grep -qxF -- "$group"; then
         groups+=("$group")
+    else
+        echo "deps.sh: unknown group '$group'" >&2
+        exit 2
     fi
 done
 for group in "${groups[@]}"; do
@@ -80,15 +94,15 @@ for group in "${groups[@]}"; do
         g++-powerpc64le-linux-gnu g++-riscv64-linux-gnu g++-s390x-linux-gnu g++-i686-linux-gnu
         qemu-user libfast-float-dev unicode-data) ;;
     root) packages+=(debootstrap) ;;
-    *)
-        echo "deps.sh: unknown group '$group'" >&2
-        exit 2
-        ;;
     esac
 done
 
 if [ "$mode" = list ]; then
     printf '%s\n' "${packages[@]}"
+    exit 0
+fi
+if [ "$mode" = locales ]; then
+    [ ${#locales[@]} -eq 0 ] || printf '%s\n' "${locales[@]}"
     exit 0
 fi
 missing=()

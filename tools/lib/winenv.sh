@@ -76,6 +76,11 @@ copy_template_prefix() {
         -o -name '*.ttf' -o -name '*.fon' \) \
         -exec sh -c 'for file; do cp -p "$file" "$file.own" && mv -f "$file.own" "$file"; done' \
         sh {} +
+    # Debian's Wine names its server's directory in the prefix's file
+    # wineserver (a new one, in TMPDIR, for a prefix without it): the
+    # template's would be every copy's, where only the prefix's inode, which
+    # a removed prefix hands on, keeps their servers apart.
+    rm -f "$new/wineserver"
     mv "$new" "$WINEPREFIX"
 }
 
@@ -108,10 +113,20 @@ start_wine_server() {
     ) 9>"$WINEPREFIX.lock"
 }
 
-# Ends this prefix's server and removes the prefix: for a prefix that holds
-# nothing of a run's own once the run is over.
+# Ends this prefix's server and removes the prefix, with the server's
+# directory that Debian's Wine made for it: for a prefix that holds nothing
+# of a run's own once the run is over. A prefix whose server did not end
+# stays, so that no new prefix takes its inode while the server lives.
 remove_prefix() {
+    local server_dir=""
     stop_wine
+    # With no server left, wineserver -w returns at once.
+    timeout 5 wineserver -w 2>/dev/null || {
+        echo "winenv: the Wine server of $WINEPREFIX did not end; the prefix stays" >&2
+        return 0
+    }
+    [ -f "$WINEPREFIX/wineserver" ] && server_dir="$(cat "$WINEPREFIX/wineserver")"
+    [[ "$server_dir" =~ ^wine-[A-Za-z0-9]+$ ]] && rm -rf "${TMPDIR:-/tmp}/$server_dir"
     rm -rf "$WINEPREFIX" "$WINEPREFIX.lock"
 }
 
@@ -146,17 +161,19 @@ stop_wine() {
 # Starts a private Xvfb on a free display number and exports DISPLAY.
 start_xvfb() {
     local fifo display
-    fifo="$(mktemp -u)"
+    # Xvfb takes the first display whose lock file it can make, so two runs
+    # never share one; the pipe that names it lies in a folder of its own.
+    fifo="$(mktemp -d)/display"
     mkfifo "$fifo"
     Xvfb -displayfd 3 -screen 0 "${QUOBRIX_SCREEN}x24" -nolisten tcp 3>"$fifo" \
         >/dev/null 2>&1 &
     XVFB_PID=$!
     if ! read -r -t 30 display <"$fifo"; then
-        rm -f "$fifo"
+        rm -rf "$(dirname "$fifo")"
         echo "Xvfb did not start" >&2
         return 1
     fi
-    rm -f "$fifo"
+    rm -rf "$(dirname "$fifo")"
     export DISPLAY=":$display"
 }
 
