@@ -76,9 +76,10 @@ for group in "${groups[@]}"; do
     release)
         # strace: the build is traced to name the packages it used;
         # osslsigncode and openssl sign the executables or attach their
-        # signatures; unzip compares a zip's members in verify-release.sh.
+        # signatures; unzip compares a zip's members in verify-release.sh, and
+        # bubblewrap is the sandbox it rebuilds a download in.
         packages+=(cmake ninja-build g++-mingw-w64-i686 imagemagick zip g++ dpkg-dev debhelper
-            libfast-float-dev unicode-data strace osslsigncode openssl unzip)
+            libfast-float-dev unicode-data strace osslsigncode openssl unzip bubblewrap)
         ;;
     release-check)
         packages+=(lintian unzip gnupg locales)
