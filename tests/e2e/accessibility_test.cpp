@@ -142,10 +142,17 @@ TEST_F(Accessibility, EachFieldIsNamedWhenTheFocusMovesToIt)
     for (int k = 1; k <= MATRIX_ENTRIES; ++k) {
         const int id = IDC_A11 + k % MATRIX_ENTRIES;
         SCOPED_TRACE("field " + std::to_string(id));
+        // The first field's focus event at start-up may be read only now,
+        // when another field has the focus: the click's own event is the
+        // one after those.
+        const size_t before = focus.For(app.item(id)).size();
         ASSERT_TRUE(app.ClickToFocus(id, &why)) << why;
         std::vector<Event> events;
-        ASSERT_TRUE(e2e::WaitFor([&] { return !(events = focus.For(app.item(id))).empty(); }))
-            << "no focus event for the field";
+        auto clicked = [&] {
+            events = focus.For(app.item(id));
+            return events.size() > before;
+        };
+        ASSERT_TRUE(e2e::WaitFor(clicked)) << "no focus event for the field after the click";
         const Event &e = events.back();
         EXPECT_EQ(e.object_id, OBJID_CLIENT);
         ASSERT_EQ(e.seen.result, S_OK) << "AccessibleObjectFromEvent";
