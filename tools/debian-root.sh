@@ -205,7 +205,19 @@ unshare --mount --pid --fork --kill-child --propagation "$propagation" bash -euo
     exchange "$debs" "$archives" "$lists" "$root/var/lib/apt/lists"
     in_root sh -eu /root/setup.sh "$groups"
     exchange "$archives" "$debs" "$root/var/lib/apt/lists" "$lists"
-    [ -n "$make" ] || in_root sh -c "cd /src && exec \"\$@\"" sh "$@"
+    [ -z "$make" ] || exit 0
+    # The command runs in the root as its mount namespace'\''s own root,
+    # not in a chroot: the kernel makes no user namespace for a chrooted
+    # process, and the verifier'\''s sandbox is one.
+    mount --rbind "$root" "$root"
+    mkdir -p "$root/.host"
+    cd "$root"
+    pivot_root . .host
+    umount -l /.host
+    rmdir /.host
+    cd /src
+    /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
+        TERM="${TERM:-dumb}" LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive ${CI:+CI=$CI} "$@"
 ' debian-root "$root" "$src" "$debs" "$lists" "$groups" "$versions" "$lock" "$make" "${bound[*]}" "$@" &
 # In the background, so that a signal to this script is acted on at once.
 inside=$!
