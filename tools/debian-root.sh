@@ -123,10 +123,8 @@ cleanup() {
         kill -KILL "$inside" 2>/dev/null || true
         wait "$inside" 2>/dev/null || true
     fi
-    if [ -n "$make" ]; then
-        :
-    elif [ "$keep" = yes ]; then
-        echo "debian-root: the root is kept in $root"
+    if [ "$keep" = yes ]; then
+        [ -n "$make" ] || echo "debian-root: the root is kept in $root"
     else
         rm -rf --one-file-system "$root"
     fi
@@ -141,10 +139,10 @@ mkdir -p "$root/src"
 printf 'deb %s %s main\n' "$archive" "$release" "$archive" "$release-updates" "$security" "$release-security" \
     >"$root/etc/apt/sources.list"
 if [ -n "$versions" ]; then cp "$versions" "$root/root/versions"; fi
-# Run in the root, as root, under the cache's lock: the archive's fixes,
-# the packages of the groups, and then those of the versions file at their
-# versions, each that the archive has (downgrading where needed), in one
-# step; the others are named. git refuses a checkout that another user
+# Run in the root, as root, on its own copy of the cache: the archive's
+# fixes, the packages of the groups, and then those of the versions file at
+# their versions, each that the archive has (downgrading where needed), in
+# one step; the others are named. git refuses a checkout that another user
 # owns; the checkout is the caller's, bound in on purpose.
 cat >"$root/root/setup.sh" <<'SETUP'
 cd /src
@@ -173,8 +171,8 @@ src="$(pwd)"
 propagation=private
 mountpoint -q / || propagation=unchanged
 unshare --mount --pid --fork --kill-child --propagation "$propagation" bash -euo pipefail -c '
-    root="$1" src="$2" debs="$3" lists="$4" groups="$5" versions="$6" lock="$7" make="$8" bound="$9"
-    shift 9
+    root="$1" src="$2" debs="$3" lists="$4" groups="$5" lock="$6" make="$7" bound="$8"
+    shift 8
     mount -t proc proc "$root/proc"
     mount --rbind /dev "$root/dev"
     mount -t sysfs sysfs "$root/sys"
@@ -218,7 +216,7 @@ unshare --mount --pid --fork --kill-child --propagation "$propagation" bash -euo
     cd /src
     /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
         TERM="${TERM:-dumb}" LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive ${CI:+CI=$CI} "$@"
-' debian-root "$root" "$src" "$debs" "$lists" "$groups" "$versions" "$lock" "$make" "${bound[*]}" "$@" &
+' debian-root "$root" "$src" "$debs" "$lists" "$groups" "$lock" "$make" "${bound[*]}" "$@" &
 # In the background, so that a signal to this script is acted on at once.
 inside=$!
 status=0
