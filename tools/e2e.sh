@@ -90,21 +90,37 @@ stop_window_manager() {
         WM_PID=""
     fi
 }
-if [ "$desktop" = wm ]; then
+# Its status: whether it claimed the display within 30 s.
+start_window_manager() {
     mkdir -p "$out/openbox"
     XDG_CONFIG_HOME="$out/openbox" XDG_CACHE_HOME="$out/openbox" \
         openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml >"$out/openbox/log" 2>&1 &
     WM_PID=$!
     for _ in $(seq 300); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        window_manager_ready && return 0
         kill -0 "$WM_PID" 2>/dev/null || break
         sleep 0.1
     done
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || {
-        echo "e2e: openbox did not start" >&2
-        cat "$out/openbox/log" >&2
-        exit 1
-    }
+    window_manager_ready
+}
+window_manager_ready() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+# Under load, openbox has been seen to fail to open a display that had just
+# opened ("Failed to open the display"): the display and the window
+# manager are then started again, at most three times, before any program
+# of the test runs.
+if [ "$desktop" = wm ]; then
+    tries=1
+    until start_window_manager; do
+        echo "e2e: openbox did not start (try $tries of 3):" \
+            "$(head -c 300 "$out/openbox/log" | tr '\n' ' ')" >&2
+        [ "$tries" -lt 3 ] || exit 1
+        tries=$((tries + 1))
+        stop_window_manager
+        stop_gui
+        start_xvfb
+    done
 fi
 
 # The Windows version and the DPI that this run's programs start with.
